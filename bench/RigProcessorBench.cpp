@@ -18,11 +18,14 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 64;
 constexpr double blockNs = 1.0e9 * blockSize / sampleRate;
 
-/** The rigs timed: the start-up state, the seven presets and every stage on. */
+/** The rigs timed: the start-up state, the seven presets, and every stage
+    on with the heaviest amplifier (Night Lead, three tanh in its shaper)
+    and with the lightest (Studio Clean's velvetClean, one tanh). */
 enum Rig
 {
     startUp = -1,
-    everyStage = 7
+    everyStage = 7,
+    everyStageClean = 8
 };
 
 std::string rigName (int rig)
@@ -32,6 +35,9 @@ std::string rigName (int rig)
 
     if (rig == everyStage)
         return "every stage on (Night Lead)";
+
+    if (rig == everyStageClean)
+        return "every stage on (Studio Clean)";
 
     return "preset " + std::to_string (rig);
 }
@@ -48,9 +54,9 @@ void setUp (AudioEngine& engine, int rig)
                              &s.delayOn, &s.reverbOn, &s.bassCompOn, &s.bassDriveOn })
             pedal->store (false);
     }
-    else if (rig == everyStage)
+    else if (rig == everyStage || rig == everyStageClean)
     {
-        engine.applyPreset (3); // the amplifier model with the most stages in its shaper
+        engine.applyPreset (rig == everyStage ? 3 : 0);
 
         for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
                             &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
@@ -142,7 +148,7 @@ void processBlock (benchmark::State& state)
     }
 }
 
-BENCHMARK (processSamples)->DenseRange (startUp, everyStage)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (processSamples)->DenseRange (startUp, everyStageClean)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (updateParameters)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (processBlock)->Repetitions (5)->ReportAggregatesOnly (true);
 
@@ -179,7 +185,7 @@ void printSummary (const std::map<std::string, double>& medians)
                  sampleRate, blockSize, blockNs);
     std::printf ("%-38s %12s %18s\n", "case", "ns/sample", "DSP load % (+update)");
 
-    for (int rig = startUp; rig <= everyStage; ++rig)
+    for (int rig = startUp; rig <= everyStageClean; ++rig)
     {
         const double perSample = find ("processSamples/" + std::to_string (rig)) / blockSize;
         std::printf ("%-38s %12.1f %18.3f\n", rigName (rig).c_str(), perSample,

@@ -47,7 +47,7 @@ public:
             r -= length;
 
         const auto i = static_cast<int> (r);
-        const auto next = (i + 1) % static_cast<int> (samples.size());
+        const auto next = i + 1 == static_cast<int> (samples.size()) ? 0 : i + 1;
         const float s0 = samples[static_cast<std::size_t> (i)];
         return s0 + (samples[static_cast<std::size_t> (next)] - s0) * (r - static_cast<float> (i));
     }

@@ -18,10 +18,10 @@ float load (const std::atomic<float>& field, float lower, float upper) noexcept
     return clampUpperFirst (field.load (relaxed), lower, upper);
 }
 
-/** Advances an LFO phase by one sample and wraps it once at 2 pi. */
-void advancePhase (float& phase, float rateHz, float fs) noexcept
+/** Advances an LFO phase by one sample (rate x 2 pi / fs) and wraps it once at 2 pi. */
+void advancePhase (float& phase, float increment) noexcept
 {
-    phase += rateHz * twoPi / fs;
+    phase += increment;
 
     if (phase >= twoPi)
         phase -= twoPi;
@@ -90,9 +90,15 @@ AmpDriveRange getAmpDriveRange (int model) noexcept
 }
 } // namespace
 
+RigProcessor::RigProcessor()
+{
+    updateBlockConstants();
+}
+
 void RigProcessor::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 1000.0 ? newSampleRate : 48000.0;
+    updateBlockConstants();
 
     chorusLine.resize (static_cast<int> (std::ceil (sampleRate * 0.06)) + 8);
     delayLine.resize (static_cast<int> (std::ceil (sampleRate * 2.1)) + 8);
@@ -139,6 +145,8 @@ void RigProcessor::reset() noexcept
     bassCompEnvelope = 0.0f;
     bassCompGain = 1.0f;
     limiterGain = 1.0f;
+    limiterGainMeasured = 1.0f;
+    limiterReductionDb = 0.0f;
     gainReductionDb = 0.0f;
 
     chorusPhase = 0.0f;
@@ -253,10 +261,51 @@ void RigProcessor::updateParameters (const RigSettings& s) noexcept
     cabLowPass.makeLowPass (fs, cab.lowPassHz, cab.lowPassQ);
     cabPeak.makePeak (fs, cab.peakHz, cab.peakQ, cab.peakGainDb);
 
+    updateBlockConstants();
     gainReductionDb = 0.0f;
 }
 
-float RigProcessor::processCompressor (float x, bool on, float thresholdDb, float ratio,
+void RigProcessor::updateBlockConstants() noexcept
+{
+    const auto& p = params;
+    auto& b = block;
+    b.fs = static_cast<float> (sampleRate);
+
+    b.gateThresholdFloor = std::max (p.gateThreshold, 0.000001f);
+
+    // A margin of 0.1 % keeps the shortcut clear of the logarithm's rounding.
+    b.comp = { 1.0f - 1.0f / p.compRatio, dbToLinear (p.compThresholdDb) * 0.999f };
+    b.bassComp = { 1.0f - 1.0f / p.bassCompRatio, dbToLinear (p.bassCompThresholdDb) * 0.999f };
+
+    b.driveFactor = p.drive * 24.0f + 1.0f;
+    b.driveWetGain = p.driveLevel * 1.45f + 0.22f;
+    b.fuzzFactor = p.fuzzSustain * 75.0f + 5.0f;
+    b.fuzzWetGain = p.fuzzLevel * 1.25f + 0.16f;
+    b.bassDriveFactor = p.bassDrive * 28.0f + 1.0f;
+    b.bassDriveWetGain = p.bassDriveLevel * 1.35f + 0.2f;
+
+    const auto range = getAmpDriveRange (p.ampModel);
+    const float g = p.ampGain;
+    b.ampDrive = std::pow (10.0f, (g * range.k1 + range.k0) * 0.05f);
+    b.ampShaperGain = static_cast<AmpModel> (p.ampModel) == AmpModel::nightLead ? 3.8f * g + 2.2f
+                                                                                 : 2.8f * g + 1.35f;
+    b.ampOutputGain = p.ampVolume * 1.25f + 0.12f;
+
+    b.chorusDepthSamples = static_cast<float> (sampleRate * 0.0075);
+    b.chorusCentreSamples = static_cast<float> (sampleRate * 0.014);
+    b.chorusIncrement = p.chorusRateHz * twoPi / b.fs;
+    b.phaserIncrement = p.phaserRateHz * twoPi / b.fs;
+    b.tremoloIncrement = p.tremoloRateHz * twoPi / b.fs;
+
+    b.wowIncrement = 1.4451327f / b.fs;
+    b.wowDepthSamples = static_cast<float> (sampleRate * 0.0018);
+    b.delaySamples = p.delayTimeMs * 0.001f * b.fs;
+
+    b.reverbFeedback = p.reverbSize * 0.22f + 0.72f;
+    b.reverbDamping = p.reverbDamping * 0.78f + 0.06f;
+}
+
+float RigProcessor::processCompressor (float x, bool on, const CompressorBlock& b, float thresholdDb,
                                        float attackCoef, float releaseCoef, float makeupGain,
                                        float mix, float& envelope, float& gain) noexcept
 {
@@ -270,9 +319,19 @@ float RigProcessor::processCompressor (float x, bool on, float thresholdDb, floa
     const float a = std::abs (x);
     envelope = (envelope - a) * (a > envelope ? attackCoef : releaseCoef) + a;
 
-    const float level = linearToDb (envelope);
-    const float reductionDb = (1.0f - 1.0f / ratio) * std::max (level - thresholdDb, 0.0f);
-    const float target = std::pow (10.0f, -reductionDb * 0.05f) * makeupGain;
+    // Below the threshold the reduction is 0 dB and 10^0 is exactly 1, so the
+    // logarithm and the power are only needed above it.
+    float reductionDb = 0.0f;
+    float target = makeupGain;
+
+    if (envelope >= b.quietEnvelope)
+    {
+        reductionDb = b.slope * std::max (linearToDb (envelope) - thresholdDb, 0.0f);
+
+        if (reductionDb != 0.0f)
+            target = std::pow (10.0f, -reductionDb * 0.05f) * makeupGain;
+    }
+
     gain = (gain - target) * (gain > target ? attackCoef : releaseCoef) + target;
 
     gainReductionDb = std::max (gainReductionDb, mix * reductionDb);
@@ -282,10 +341,7 @@ float RigProcessor::processCompressor (float x, bool on, float thresholdDb, floa
 float RigProcessor::processAmplifier (float x) noexcept
 {
     const float y = ampPreFilter.process (x);
-    const float g = params.ampGain;
-    const auto range = getAmpDriveRange (params.ampModel);
-    const float drive = std::pow (10.0f, (g * range.k1 + range.k0) * 0.05f);
-    const float driven = drive * y;
+    const float driven = block.ampDrive * y;
 
     float z;
 
@@ -300,13 +356,13 @@ float RigProcessor::processAmplifier (float x) noexcept
             break;
 
         case AmpModel::britStack:
-            z = 0.78f * std::tanh (std::tanh (driven) * 0.72f * (2.8f * g + 1.35f));
+            z = 0.78f * std::tanh (std::tanh (driven) * 0.72f * block.ampShaperGain);
             break;
 
         case AmpModel::nightLead:
         {
             const float s1 = std::tanh (driven);
-            const float s2 = std::tanh (s1 * 0.62f * (3.8f * g + 2.2f));
+            const float s2 = std::tanh (s1 * 0.62f * block.ampShaperGain);
             z = 0.72f * std::tanh (s2 * 0.72f * 1.7f);
             break;
         }
@@ -332,13 +388,48 @@ float RigProcessor::processAmplifier (float x) noexcept
     z = ampMidPeak.process (z);
     z = ampTrebleShelf.process (z);
     z = ampPresenceShelf.process (z);
-    return z * (params.ampVolume * 1.25f + 0.12f);
+    return z * block.ampOutputGain;
 }
 
 float RigProcessor::processSample (float input) noexcept
 {
     const auto& p = params;
-    const auto fs = static_cast<float> (sampleRate);
+    const auto& b = block;
+
+    // The modulation depends only on the LFO phases, never on the signal, so
+    // it is worked out first, where it can overlap the signal's long chain.
+    float chorusDelay = 0.0f, phaserCoefficient = 0.0f, tremoloGain = 1.0f, echoDelay = 0.0f;
+
+    if (p.chorusOn)
+    {
+        const float s = std::sin (chorusPhase);
+        advancePhase (chorusPhase, b.chorusIncrement);
+        chorusDelay = b.chorusDepthSamples * p.chorusDepth * s + b.chorusCentreSamples;
+    }
+
+    if (p.phaserOn)
+    {
+        const float lfo = 0.5f * std::sin (phaserPhase) + 0.5f;
+        advancePhase (phaserPhase, b.phaserIncrement);
+        phaserSweepHz = p.phaserDepth * 1700.0f * lfo + 180.0f;
+        const float t = std::tan (3.1415927f * phaserSweepHz / b.fs);
+        phaserCoefficient = (t - 1.0f) / (t + 1.0f);
+    }
+
+    if (p.tremoloOn)
+    {
+        const float lfo = 0.5f * std::sin (tremoloPhase) + 0.5f;
+        advancePhase (tremoloPhase, b.tremoloIncrement);
+        tremoloGain = p.tremoloDepth * lfo + 1.0f - p.tremoloDepth;
+    }
+
+    if (p.delayOn)
+    {
+        const float w = std::sin (wowPhase);
+        advancePhase (wowPhase, b.wowIncrement);
+        echoDelay = b.delaySamples + w * b.wowDepthSamples;
+    }
+
     float x = input * p.inputGain;
 
     // Noise gate: instant attack, gain smoothed and applied squared.
@@ -349,7 +440,7 @@ float RigProcessor::processSample (float input) noexcept
 
         const float target = gateEnvelope >= p.gateThreshold
                                ? 1.0f
-                               : clampUpperFirst (gateEnvelope / std::max (p.gateThreshold, 0.000001f), 0.0f, 1.0f);
+                               : clampUpperFirst (gateEnvelope / b.gateThresholdFloor, 0.0f, 1.0f);
         const float coef = target > gateGain ? 0.72f : p.gateReleaseCoef;
         gateGain = (gateGain - target) * coef + target;
         x = x * gateGain * gateGain;
@@ -360,24 +451,24 @@ float RigProcessor::processSample (float input) noexcept
         gateGain = 1.0f;
     }
 
-    x = processCompressor (x, p.compOn, p.compThresholdDb, p.compRatio, p.compAttackCoef, p.compReleaseCoef,
+    x = processCompressor (x, p.compOn, b.comp, p.compThresholdDb, p.compAttackCoef, p.compReleaseCoef,
                            p.compMakeupGain, p.compMix, compEnvelope, compGain);
-    x = processCompressor (x, p.bassCompOn, p.bassCompThresholdDb, p.bassCompRatio, p.bassCompAttackCoef,
+    x = processCompressor (x, p.bassCompOn, b.bassComp, p.bassCompThresholdDb, p.bassCompAttackCoef,
                            p.bassCompReleaseCoef, p.bassCompMakeupGain, p.bassCompMix, bassCompEnvelope, bassCompGain);
 
     if (p.driveOn)
     {
-        const float s = std::tanh ((p.drive * 24.0f + 1.0f) * x);
+        const float s = std::tanh (b.driveFactor * x);
         const float y = driveToneFilter.process (s);
-        const float wet = (0.35f * s + 0.65f * y) * (p.driveLevel * 1.45f + 0.22f);
+        const float wet = (0.35f * s + 0.65f * y) * b.driveWetGain;
         x = x + (wet - x) * p.driveMix;
     }
 
     if (p.fuzzOn)
     {
-        const float c = clampUpperFirst ((p.fuzzSustain * 75.0f + 5.0f) * x + 0.12f, -1.0f, 1.0f) - 0.12f;
+        const float c = clampUpperFirst (b.fuzzFactor * x + 0.12f, -1.0f, 1.0f) - 0.12f;
         const float y = fuzzToneFilter.process (c);
-        const float wet = (0.78f * y + 0.22f * c) * (p.fuzzLevel * 1.25f + 0.16f);
+        const float wet = (0.78f * y + 0.22f * c) * b.fuzzWetGain;
         x = x + (wet - x) * p.fuzzMix;
     }
 
@@ -386,9 +477,9 @@ float RigProcessor::processSample (float input) noexcept
 
     if (p.bassDriveOn)
     {
-        const float s = std::tanh ((p.bassDrive * 28.0f + 1.0f) * (x - low));
+        const float s = std::tanh (b.bassDriveFactor * (x - low));
         const float y = bassDriveToneFilter.process (s);
-        const float wet = (0.3f * s + 0.7f * y) * (p.bassDriveLevel * 1.35f + 0.2f) + 0.98f * low;
+        const float wet = (0.3f * s + 0.7f * y) * b.bassDriveWetGain + 0.98f * low;
         x = x + (wet - x) * p.bassDriveBlend;
     }
 
@@ -401,11 +492,7 @@ float RigProcessor::processSample (float input) noexcept
     // on gives a full chorus at once.
     if (p.chorusOn)
     {
-        const float s = std::sin (chorusPhase);
-        advancePhase (chorusPhase, p.chorusRateHz, fs);
-        const float d = static_cast<float> (sampleRate * 0.0075) * p.chorusDepth * s
-                      + static_cast<float> (sampleRate * 0.014);
-        const float wet = chorusLine.readFractional (d);
+        const float wet = chorusLine.readFractional (chorusDelay);
         chorusLine.write (x);
         x = x + (wet - x) * p.chorusMix;
     }
@@ -416,11 +503,7 @@ float RigProcessor::processSample (float input) noexcept
 
     if (p.phaserOn)
     {
-        const float lfo = 0.5f * std::sin (phaserPhase) + 0.5f;
-        advancePhase (phaserPhase, p.phaserRateHz, fs);
-        phaserSweepHz = p.phaserDepth * 1700.0f * lfo + 180.0f;
-        const float t = std::tan (3.1415927f * phaserSweepHz / fs);
-        const float a = (t - 1.0f) / (t + 1.0f);
+        const float a = phaserCoefficient;
         float u = p.phaserFeedback * phaserFeedbackSample + x;
 
         for (auto& stage : phaserStages)
@@ -436,23 +519,14 @@ float RigProcessor::processSample (float input) noexcept
 
     if (p.tremoloOn)
     {
-        const float lfo = 0.5f * std::sin (tremoloPhase) + 0.5f;
-        advancePhase (tremoloPhase, p.tremoloRateHz, fs);
-        x = x * (p.tremoloDepth * lfo + 1.0f - p.tremoloDepth);
+        x = x * tremoloGain;
     }
 
     // While the echo is off its line is filled with silence, so old repeats
     // never come back when it is switched on again.
     if (p.delayOn)
     {
-        const float w = std::sin (wowPhase);
-        wowPhase += 1.4451327f / fs;
-
-        if (wowPhase >= twoPi)
-            wowPhase -= twoPi;
-
-        const float d = p.delayTimeMs * 0.001f * fs + w * static_cast<float> (sampleRate * 0.0018);
-        const float r = delayLine.readFractional (d);
+        const float r = delayLine.readFractional (echoDelay);
         const float y = delayToneFilter.process (r);
         delayLine.write (std::tanh (y * p.delayFeedback + x));
         x = x + r * p.delayMix;
@@ -464,11 +538,10 @@ float RigProcessor::processSample (float input) noexcept
 
     if (p.reverbOn)
     {
-        const float feedback = p.reverbSize * 0.22f + 0.72f;
-        const float damping = p.reverbDamping * 0.78f + 0.06f;
         const float in = x * 0.28f;
-        const float sum = combs[0].process (in, feedback, damping) + combs[1].process (in, feedback, damping)
-                        + combs[2].process (in, feedback, damping) + combs[3].process (in, feedback, damping);
+        const float g = b.reverbFeedback, d = b.reverbDamping;
+        const float sum = combs[0].process (in, g, d) + combs[1].process (in, g, d)
+                        + combs[2].process (in, g, d) + combs[3].process (in, g, d);
         const float out = allpasses[1].process (allpasses[0].process (sum * 0.25f));
 
         x = x + out * p.reverbMix;
@@ -488,7 +561,13 @@ float RigProcessor::processSample (float input) noexcept
     else
         limiterGain = limiterGain + (target - limiterGain) * 0.0008f;
 
-    gainReductionDb = std::max (gainReductionDb, -linearToDb (std::max (limiterGain, 0.00001f)));
+    if (limiterGain != limiterGainMeasured)
+    {
+        limiterGainMeasured = limiterGain;
+        limiterReductionDb = -linearToDb (std::max (limiterGain, 0.00001f));
+    }
+
+    gainReductionDb = std::max (gainReductionDb, limiterReductionDb);
     return clampUpperFirst (limiterGain * x, -c, c);
 }
 } // namespace tonegarth

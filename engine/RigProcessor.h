@@ -24,6 +24,8 @@ struct RigSettings;
 class RigProcessor
 {
 public:
+    RigProcessor();
+
     /** Sizes the delay lines and reverb for a sample rate (rates of 1000 Hz
         or less, or not a number, fall back to 48000 Hz), then resets. */
     void prepare (double newSampleRate);
@@ -60,18 +62,47 @@ public:
     const std::array<AllpassFilter, 2>& getAllpasses() const noexcept { return allpasses; }
 
 private:
-    float processCompressor (float x, bool on, float thresholdDb, float ratio,
+    /** What a compressor needs per sample, worked out once per block. */
+    struct CompressorBlock
+    {
+        float slope;          // 1 - 1 / ratio
+        float quietEnvelope;  // envelopes below this are under the threshold for sure
+    };
+
+    /** Values that depend only on the block's parameters and the rate,
+        computed the same way the per-sample formulas would compute them. */
+    struct BlockConstants
+    {
+        float fs;
+        float gateThresholdFloor;
+        CompressorBlock comp, bassComp;
+        float driveFactor, driveWetGain;
+        float fuzzFactor, fuzzWetGain;
+        float bassDriveFactor, bassDriveWetGain;
+        float ampDrive, ampShaperGain, ampOutputGain;
+        float chorusDepthSamples, chorusCentreSamples, chorusIncrement;
+        float phaserIncrement, tremoloIncrement;
+        float wowIncrement, wowDepthSamples, delaySamples;
+        float reverbFeedback, reverbDamping;
+    };
+
+    void updateBlockConstants() noexcept;
+    float processCompressor (float x, bool on, const CompressorBlock& block, float thresholdDb,
                              float attackCoef, float releaseCoef, float makeupGain,
                              float mix, float& envelope, float& gain) noexcept;
     float processAmplifier (float x) noexcept;
 
     ProcessedParameters params;
+    BlockConstants block {};
     double sampleRate = 48000.0;
 
     float gateEnvelope = 0.0f, gateGain = 0.0f;
     float compEnvelope = 0.0f, compGain = 1.0f;
     float bassCompEnvelope = 0.0f, bassCompGain = 1.0f;
     float limiterGain = 1.0f;
+    // The limiter's last gain and its reduction in dB: while the gain stands
+    // still (almost always) the logarithm need not be taken again.
+    float limiterGainMeasured = 1.0f, limiterReductionDb = 0.0f;
 
     Biquad ampPreFilter, ampBassShelf, ampMidPeak, ampTrebleShelf, ampPresenceShelf;
     Biquad cabHighPass, cabLowPass, cabPeak;
