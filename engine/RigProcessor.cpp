@@ -518,9 +518,7 @@ float RigProcessor::processSample (float input) noexcept
     }
 
     if (p.tremoloOn)
-    {
         x = x * tremoloGain;
-    }
 
     // While the echo is off its line is filled with silence, so old repeats
     // never come back when it is switched on again.

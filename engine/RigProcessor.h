@@ -87,7 +87,7 @@ private:
     };
 
     void updateBlockConstants() noexcept;
-    float processCompressor (float x, bool on, const CompressorBlock& block, float thresholdDb,
+    float processCompressor (float x, bool on, const CompressorBlock& constants, float thresholdDb,
                              float attackCoef, float releaseCoef, float makeupGain,
                              float mix, float& envelope, float& gain) noexcept;
     float processAmplifier (float x) noexcept;
