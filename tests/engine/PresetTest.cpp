@@ -1,4 +1,4 @@
-#include "AudioEngine.h"
+#include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +178,7 @@ TEST (Presets, WriteTheirTableAndLeaveEveryOtherFieldAlone)
     {
         for (const bool boolMarker : { false, true })
         {
-            AudioEngine engine;
+            TestAudioEngine engine;
             fillWithMarkers (engine.settings, boolMarker);
             engine.applyPreset (index);
 
@@ -202,7 +202,7 @@ TEST (Presets, IndexIsClampedToTheSevenPresets)
 
     for (const auto& [index, loaded] : cases)
     {
-        AudioEngine viaIndex, direct;
+        TestAudioEngine viaIndex, direct;
         fillWithMarkers (viaIndex.settings, true);
         fillWithMarkers (direct.settings, true);
         viaIndex.applyPreset (index);
@@ -216,7 +216,7 @@ TEST (Presets, IndexIsClampedToTheSevenPresets)
 
 TEST (Presets, FirstPresetOnAFreshEngineKeepsEveryDefault)
 {
-    AudioEngine engine;
+    TestAudioEngine engine;
     engine.applyPreset (0);
 
     for (const auto& f : allFields)
@@ -225,7 +225,7 @@ TEST (Presets, FirstPresetOnAFreshEngineKeepsEveryDefault)
 
 TEST (Presets, CarryOverWhatTheyDoNotWrite)
 {
-    AudioEngine engine;
+    TestAudioEngine engine;
     auto& s = engine.settings;
 
     engine.applyPreset (4); // Ambient Glass
@@ -255,7 +255,7 @@ TEST (Presets, NeverTouchFuzzPhaserTremoloKnobsAndSwitchTheirPedalsOff)
 {
     for (int index = 0; index < 7; ++index)
     {
-        AudioEngine engine;
+        TestAudioEngine engine;
         auto& s = engine.settings;
         s.fuzzSustain = 0.9f;
         s.fuzzTone = 0.1f;
@@ -289,7 +289,7 @@ TEST (Presets, NeverTouchFuzzPhaserTremoloKnobsAndSwitchTheirPedalsOff)
 
 TEST (Presets, LeaveOutputAndInputChoiceAlone)
 {
-    AudioEngine engine;
+    TestAudioEngine engine;
     EXPECT_TRUE (engine.isOutputEnabled());
     EXPECT_EQ (engine.inputChannel.load(), 1);
 

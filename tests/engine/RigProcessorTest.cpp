@@ -1,6 +1,6 @@
 #include "RigProcessor.h"
 
-#include "AudioEngine.h"
+#include "TestAudioEngine.h"
 #include "GuitarSignal.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +238,7 @@ TEST (RigProcessor, ModelChangesKeepTheFilterState)
 
 TEST (RigProcessor, PrepareStartsFromTheSameStateAsANewProcessor)
 {
-    AudioEngine engine;
+    TestAudioEngine engine;
     engine.applyPreset (4);
     auto& s = engine.settings;
 

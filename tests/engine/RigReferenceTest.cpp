@@ -1,6 +1,6 @@
 #include "RigProcessor.h"
 
-#include "AudioEngine.h"
+#include "TestAudioEngine.h"
 #include "GuitarSignal.h"
 
 #include <gtest/gtest.h>
@@ -333,7 +333,7 @@ class RigReference : public ::testing::TestWithParam<double> {};
 TEST_P (RigReference, ProcessorMatchesThePlainChainBitForBit)
 {
     const double rate = GetParam();
-    AudioEngine engine;
+    TestAudioEngine engine;
     auto& settings = engine.settings;
     RigProcessor processor;
     ReferenceRig reference;

@@ -1,6 +1,6 @@
 #include "RigProcessor.h"
 
-#include "AudioEngine.h"
+#include "TestAudioEngine.h"
 #include "GuitarSignal.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +142,7 @@ private:
 
 TEST (RigSoak, PresetsThenRandomSettingsStayFiniteAndUnderTheCeiling)
 {
-    AudioEngine engine;
+    TestAudioEngine engine;
     auto& settings = engine.settings;
     Soak soak;
 

@@ -1,0 +1,36 @@
+#include "TemporaryConfigFolders.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace
+{
+/** Gives every test configuration folders of its own, so that no test sees
+    a settings file that another one left, and none touches the real ones. */
+class FreshConfigFolders : public testing::EmptyTestEventListener
+{
+    void OnTestStart (const testing::TestInfo&) override
+    {
+        folders = std::make_unique<tonegarth::TemporaryConfigFolders>();
+    }
+
+    void OnTestEnd (const testing::TestInfo&) override
+    {
+        folders.reset();
+    }
+
+    std::unique_ptr<tonegarth::TemporaryConfigFolders> folders;
+};
+} // namespace
+
+// The engine's device manager and settings file need JUCE's message manager;
+// the tests run on this thread, which becomes the message thread.
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    testing::UnitTest::GetInstance()->listeners().Append (new FreshConfigFolders());
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,27 @@
+#include "TestAudioEngine.h"
+
+namespace tonegarth
+{
+TestAudioEngine::TestAudioEngine (std::vector<SimulatedDeviceType::Description> types,
+                                  std::shared_ptr<SimulatedAudioDevice::RequestLog> log)
+    : AudioEngine ([types, log] (juce::OwnedArray<juce::AudioIODeviceType>& list)
+                   {
+                       for (const auto& description : types)
+                           list.add (new SimulatedDeviceType (description, log));
+                   })
+{
+}
+
+SimulatedAudioDevice* TestAudioEngine::getSimulatedDevice()
+{
+    return dynamic_cast<SimulatedAudioDevice*> (getDeviceManager().getCurrentAudioDevice());
+}
+
+juce::int64 TestAudioEngine::readHighResolutionTicks() const noexcept
+{
+    if (! ticksPerRead.has_value())
+        return AudioEngine::readHighResolutionTicks();
+
+    return fakeNow += *ticksPerRead;
+}
+} // namespace tonegarth

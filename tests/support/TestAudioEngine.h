@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AudioEngine.h"
+#include "SimulatedDeviceType.h"
+
+#include <optional>
+#include <vector>
+
+namespace tonegarth
+{
+/** An AudioEngine whose device manager sees only simulated device types
+    (none at all by default), with the tuner ring opened up for inspection
+    and an optional stand-in for the callback's clock. */
+class TestAudioEngine : public AudioEngine
+{
+public:
+    explicit TestAudioEngine (std::vector<SimulatedDeviceType::Description> types = {},
+                              std::shared_ptr<SimulatedAudioDevice::RequestLog> log = {});
+
+    using AudioEngine::tunerPublishedIndex;
+    using AudioEngine::tunerRing;
+
+    /** From now on the clock advances by exactly this many ticks every time
+        the callback reads it, so every block takes that long. */
+    void setTicksPerClockRead (juce::int64 ticks) { ticksPerRead = ticks; }
+
+    /** The simulated device the device manager has open, if any. */
+    SimulatedAudioDevice* getSimulatedDevice();
+
+protected:
+    juce::int64 readHighResolutionTicks() const noexcept override;
+
+private:
+    std::optional<juce::int64> ticksPerRead;
+    mutable juce::int64 fakeNow = 0;
+};
+} // namespace tonegarth
