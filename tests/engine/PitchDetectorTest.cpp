@@ -1,4 +1,5 @@
 #include "PitchDetector.h"
+#include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +377,7 @@ TEST_F (EngineTuner, FollowsTheLatestWindowAtEachDeviceRate)
 {
     for (const double rate : { 44100.0, 48000.0, 96000.0 })
     {
+        const TemporaryConfigFolders freshStart;
         TestAudioEngine engine ({ deviceAt (rate) });
         ASSERT_EQ (engine.getSampleRate(), rate);
 
