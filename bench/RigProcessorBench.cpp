@@ -1,9 +1,11 @@
-#include "AudioEngine.h"
 #include "GuitarSignal.h"
 #include "RigProcessor.h"
+#include "TemporaryConfigFolders.h"
+#include "TestAudioEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
 #include <map>
@@ -105,7 +107,7 @@ struct Fixture
         return in[position];
     }
 
-    AudioEngine engine;
+    TestAudioEngine engine;
     RigProcessor processor;
     size_t position = 0;
 };
@@ -202,6 +204,11 @@ void printSummary (const std::map<std::string, double>& medians)
 
 int main (int argc, char** argv)
 {
+    // The engine that holds the settings needs JUCE's message manager and
+    // reads its settings file from a temporary folder, not the real one.
+    const juce::ScopedJuceInitialiser_GUI juceSupport;
+    const tonegarth::TemporaryConfigFolders configFolders;
+
     benchmark::Initialize (&argc, argv);
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
