@@ -2,6 +2,7 @@
 // the outside, as a window manager and a player would see it.
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -169,11 +170,31 @@ void sendCloseRequest (::Display* d, Window w)
     XFlush (d);
 }
 
+/** JUCE's single-instance lock is one file for the whole machine: while
+    any Tonegarth runs, a start counts as a second one. */
+bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+
+    while (Clock::now() < end)
+    {
+        juce::InterProcessLock lock ("juceAppLock_Tonegarth");
+
+        if (lock.enter (0))
+            return true;
+
+        std::this_thread::sleep_for (100ms);
+    }
+
+    return false;
+}
+
 struct ProgramWindowTest : public testing::Test
 {
     void SetUp() override
     {
         ASSERT_NE (x.display, nullptr) << "no X display; run under the test display";
+        ASSERT_TRUE (waitUntilNoInstanceRuns (30s)) << "another Tonegarth keeps running on this machine";
     }
 
     Display x;
