@@ -18,6 +18,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "art"))
+sys.dont_write_bytecode = True  # keep the drawing folder free of caches
 
 import amps  # noqa: E402
 import icon  # noqa: E402

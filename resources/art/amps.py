@@ -127,21 +127,26 @@ def headUnit(svg, x, y, w, h, dx, dy, kind, plate, knobStyle, knobs, tick, cloth
 
 
 def diamondPlate(svg, x, y, w, h):
+    """Tread plate: raised lozenges in alternating directions, screwed on."""
     pid = svg.uid("tread")
-    svg.define('<pattern id="%s" patternUnits="userSpaceOnUse" width="22" height="22">'
-               '<rect width="22" height="22" fill="#2c2e30"/>'
-               '<path d="M4,8 L9,3 L11,5 L6,10 Z" fill="#6c7073"/><path d="M4.5,8.5 L9.5,3.5" stroke="#a8acaf" stroke-width="0.8"/>'
-               '<path d="M15,19 L20,14 L22,16 L17,21 Z" fill="#6c7073"/>'
-               '<path d="M13,8 L18,3 L16,1 L11,6 Z" fill="#4a4d50" transform="translate(0 11) rotate(90 15 6)"/>'
-               '</pattern>' % pid)
+    bar = ('<rect x="-5.5" y="-1.6" width="11" height="3.2" rx="1.6" fill="#5d6165"/>'
+           '<rect x="-4.8" y="-1.3" width="9.6" height="1.1" rx="0.55" fill="#b4b8bb" opacity="0.75"/>'
+           '<rect x="-4.8" y="0.6" width="9.6" height="0.9" rx="0.45" fill="#0c0d0e" opacity="0.6"/>')
+    svg.define('<pattern id="%s" patternUnits="userSpaceOnUse" width="20" height="20">'
+               '<rect width="20" height="20" fill="#2f3134"/>'
+               '<g transform="translate(5 5) rotate(45)">%s</g>'
+               '<g transform="translate(15 15) rotate(-45)">%s</g>'
+               '</pattern>' % (pid, bar, bar))
     d = roundedRectPath(x, y, w, h, 6)
+    svg.rect(x + 2, y + 4, w, h, "#000000", rx=6, opacity=0.5, extra=' filter="%s"' % svg.blur(3))
     svg.path(d, "url(#%s)" % pid)
-    svg.path(d, svg.linear([(0, "#ffffff", 0.2), (0.3, "#ffffff", 0.02), (0.6, "#ffffff", 0.1), (1, "#000000", 0.35)],
+    svg.path(d, svg.linear([(0, "#ffffff", 0.22), (0.3, "#ffffff", 0.02), (0.6, "#ffffff", 0.12), (1, "#000000", 0.35)],
                            0, 0, 1, 1))
     svg.path(d, "none", stroke="#0a0a0a", sw=3)
-    for sx in (x + 14, x + w - 14):
-        for sy in (y + 14, y + h - 14):
-            screw(svg, sx, sy, 5, metal="#9ea2a5")
+    inset = min(14, h / 2)
+    for sx in (x + inset, x + w - inset):
+        for sy in sorted({y + inset, y + h - inset}):
+            screw(svg, sx, sy, min(5, h * 0.16), metal="#9ea2a5")
 
 
 def cab4x12(svg, x, y, w, h, dx, dy, kind, cloth, piping, cornerMetal, slant=True):
@@ -171,7 +176,7 @@ def britStack():
     badge(svg, x + w / 2 - 100, cabY + 52, 200, 52, metal="#d9b865")
     headY, headH = 150, 262
     svg.rect(x + 8, headY + headH - 4, w - 16, 20, "#000000", opacity=0.6, extra=' filter="%s"' % svg.blur(6))
-    headUnit(svg, x - 6, headY, w + 12, headH, dx, dy, "blackLevant", "#d3ab52", "blackGold", 8, "#2a1f08",
+    headUnit(svg, x - 6, headY, w + 12, headH, dx, dy, "blackLevant", "#d3ab52", "blackGold", 6, "#2a1f08",
              cloth="saltPepper")
     badge(svg, x + w / 2 - 90, headY + 36, 180, 50, metal="#d9b865")
     strapHandle(svg, x + w / 2 + dx / 2, headY + dy / 2 + 4, 220)
@@ -193,7 +198,7 @@ def nightLead():
     badge(svg, x + w / 2 - 100, cabY + 52, 200, 52, metal="#9fa3a6")
     headY, headH = 150, 262
     svg.rect(x + 8, headY + headH - 4, w - 16, 20, "#000000", opacity=0.6, extra=' filter="%s"' % svg.blur(6))
-    headUnit(svg, x - 6, headY, w + 12, headH, dx, dy, "blackBronco", "#3b3e41", "chrome", 8, "#b8bcbf",
+    headUnit(svg, x - 6, headY, w + 12, headH, dx, dy, "blackBronco", "#3b3e41", "chrome", 7, "#b8bcbf",
              diamond=True, pilot="#ff2a1a", cornerMetal="#8c9093")
     badge(svg, x + w / 2 - 90, headY + 36, 180, 50, metal="#a9adb0")
     strapHandle(svg, x + w / 2 + dx / 2, headY + dy / 2 + 4, 220, caps="#7d8184")
@@ -270,9 +275,9 @@ def blueCurrent410():
                 (gx + gw * 0.26, gy + gh * 0.74, r), (gx + gw * 0.74, gy + gh * 0.74, r)]
     perforatedGrille(svg, gx, gy, gw, gh, "#5c7285", speakers)
     # Bass reflex ports under the grille.
-    for px in (x + 80, x + w - 80 - 260):
-        svg.rect(px, cabY + cabH - 88, 260, 44, "#050505", rx=22)
-        svg.rect(px, cabY + cabH - 88, 260, 44, "none", rx=22, stroke="#3a4046", sw=3)
+    for px in (x + 60, x + w - 60 - 220):
+        svg.rect(px, cabY + cabH - 88, 220, 44, svg.linear([(0, "#000000"), (1, "#1a1d20")]), rx=22)
+        svg.rect(px, cabY + cabH - 88, 220, 44, "none", rx=22, stroke="#4a525a", sw=3)
     badge(svg, x + w / 2 - 90, cabY + cabH - 90, 180, 48, metal="#9fb2c2")
     for cx, cy, fx, fy in ((x, cabY, False, False), (x + w, cabY, True, False), (x, cabY + cabH, False, True),
                            (x + w, cabY + cabH, True, True)):
@@ -289,11 +294,11 @@ def blueCurrent410():
         svg.rect(px + 24, py + 22 + i * 20, 120, 9, "#10161b", rx=4.5)
         svg.rect(px + 24, py + 22 + i * 20 + 7, 120, 2, "#ffffff", rx=1, opacity=0.15)
     jack(svg, px + 182, py + ph / 2, 12)
-    for i in range(7):
-        knob(svg, px + 250 + i * 58, py + ph / 2 - 4, 20, "blueRing", angle=-40 + (i * 37) % 120, ticks=9,
+    for i in range(6):
+        knob(svg, px + 245 + i * 60, py + ph / 2 - 6, 21, "blueRing", angle=-40 + (i * 37) % 120, ticks=9,
              tickColour="#dfe8ef")
     for i in range(8):
-        led(svg, px + 250 + i * 50, py + ph - 16, 3.2, "#3fb3ff", lit=i < 5)
+        led(svg, px + 240 + i * 42, py + ph - 15, 3.2, "#3fb3ff", lit=i < 5)
     jewel(svg, px + pw - 40, py + ph / 2 - 4, 11, "#3fb3ff")
     strapHandle(svg, hx + hw / 2 + dx * 0.45, headY + dy * 0.45 + 4, 200, caps="#56758c")
     return svg

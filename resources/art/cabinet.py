@@ -93,10 +93,12 @@ def clothPattern(svg, kind):
                        '<rect width="6" height="2.4" fill="#6a2c21"/>'
                        '<rect x="3" width="1.6" height="6" fill="#2e0f0c" opacity="0.8"/>'
                        '<rect x="0" y="3.4" width="2" height="1.2" fill="#a0704a" opacity="0.55"/>'),
-        "saltPepper": (12, '<rect width="12" height="12" fill="#c9bea5"/>'
-                           '<path d="M0,1h6M0,3h6M0,5h6M7,6v6M9,6v6M11,6v6" stroke="#2a2520" stroke-width="1.1"/>'
-                           '<path d="M1,6v6M3,6v6M5,6v6M6,7h6M6,9h6M6,11h6" stroke="#6f6452" stroke-width="0.9"/>'
-                           '<path d="M7,0v6M9,0v6M11,0v6" stroke="#3a342c" stroke-width="1"/>'),
+        "saltPepper": (8, '<rect width="8" height="8" fill="#b9ad93"/>'
+                          '<path d="M0,0.75h4M0,2.25h4M0,3.75h4M4,4.75h4M4,6.25h4M4,7.75h4" stroke="#4a4236" '
+                          'stroke-width="0.8" opacity="0.75"/>'
+                          '<path d="M4.75,0v4M6.25,0v4M7.75,0v4M0.75,4v4M2.25,4v4M3.75,4v4" stroke="#6b604e" '
+                          'stroke-width="0.8" opacity="0.6"/>'
+                          '<rect x="1" y="5" width="1" height="1" fill="#e8dfca" opacity="0.6"/>'),
         "blackMesh": (5, '<rect width="5" height="5" fill="#161616"/>'
                          '<rect width="5" height="2" fill="#262626"/>'
                          '<rect width="2" height="5" fill="#0b0b0b" opacity="0.8"/>'
@@ -125,11 +127,16 @@ def grille(svg, x, y, w, h, kind, speakers, radius=10, piping=None, sag=0.0):
     clip = svg.clip('<path d="%s"/>' % d)
     svg.group('clip-path="%s"' % clip)
     for cx, cy, r in speakers:
-        svg.circle(cx, cy, r, "#000000", opacity=0.22, extra=' filter="%s"' % svg.blur(r * 0.06))
-        svg.circle(cx, cy, r * 0.72, "#000000", opacity=0.12, extra=' filter="%s"' % svg.blur(r * 0.1))
-        svg.circle(cx, cy, r * 0.2, "#000000", opacity=0.18, extra=' filter="%s"' % svg.blur(r * 0.05))
-        svg.circle(cx - r * 0.15, cy - r * 0.2, r * 0.8, "#ffffff", opacity=0.05,
-                   extra=' filter="%s"' % svg.blur(r * 0.2))
+        # The cone behind the cloth: a darker disc, the surround as a ring,
+        # the dust cap, and light on the upper left of the cone.
+        svg.circle(cx, cy, r * 0.97, "#000000", opacity=0.13, extra=' filter="%s"' % svg.blur(r * 0.02))
+        svg.circle(cx, cy, r * 0.9, "none", stroke="#000000", sw=r * 0.07, opacity=0.16,
+                   extra=' filter="%s"' % svg.blur(r * 0.015))
+        svg.circle(cx, cy, r * 0.22, "#000000", opacity=0.14, extra=' filter="%s"' % svg.blur(r * 0.02))
+        svg.path("M%s,%s A%s,%s 0 0 1 %s,%s" % (fmt(cx - r * 0.78), fmt(cy - r * 0.1), fmt(r * 0.79), fmt(r * 0.79),
+                                               fmt(cx - r * 0.1), fmt(cy - r * 0.78)),
+                 "none", stroke="#ffffff", sw=r * 0.05, opacity=0.07, extra=' stroke-linecap="round" filter="%s"'
+                 % svg.blur(r * 0.02))
     # Light falls off towards the bottom and the edges of the baffle.
     svg.path(d, svg.linear([(0, "#ffffff", 0.1), (0.3, "#ffffff", 0), (1, "#000000", 0.38)]))
     svg.path(d, svg.radial([(0, "#000000", 0), (0.75, "#000000", 0.05), (1, "#000000", 0.4)], r=0.75))
@@ -155,7 +162,7 @@ def speaker(svg, cx, cy, r, cone="#2a2a2a"):
     svg.circle(cx, cy, r * 0.26, svg.radial([(0, lighter(cone, 0.45)), (1, darker(cone, 0.2))], cx=0.4, cy=0.35))
 
 
-def perforatedGrille(svg, x, y, w, h, colour, speakers, radius=8, hole=3.2, pitch=9.0):
+def perforatedGrille(svg, x, y, w, h, colour, speakers, radius=8, hole=2.0, pitch=7.0):
     """A perforated steel grille over bare speakers."""
     d = roundedRectPath(x, y, w, h, radius)
     svg.path(d, "#0b0b0b")
@@ -231,28 +238,40 @@ def strapHandle(svg, cx, y, length, leather="#1b1512", caps="#c0c2c4"):
 
 
 def sideHandle(svg, x, y, w, h, dx, dy):
-    """A recessed metal handle on the right-hand side face, drawn in the
-    side's skew. (x, y) is the front edge point on the side face."""
-    pts = [(x + dx * 0.3, y + dy * 0.3), (x + dx * 0.7, y + dy * 0.7),
-           (x + dx * 0.7, y + dy * 0.7 + h), (x + dx * 0.3, y + dy * 0.3 + h)]
-    svg.path(polygon(pts), svg.linear([(0, "#3a3c3e"), (1, "#0e0e0f")], 0, 0, 1, 0))
-    inner = [(px + (dx * 0.04), py + h * 0.2 + (dy * 0.02)) for px, py in pts[:2]]
-    svg.path("M%s,%s L%s,%s" % (fmt(inner[0][0]), fmt(inner[0][1]), fmt(inner[1][0]), fmt(inner[1][1])),
-             "none", stroke="#9a9c9e", sw=w * 0.18, extra=' stroke-linecap="round"')
-    svg.path(polygon(pts), "none", stroke="#7c7e80", sw=2, opacity=0.8)
+    """A recessed handle dish on the right-hand side face, drawn in the
+    side's skew, with its bar across the top of the recess. (x, y) is the
+    point on the front edge level with the top of the dish."""
+    def at(t, down):
+        return x + dx * t, y + dy * t + down
+
+    dish = [at(0.22, 0), at(0.78, 0), at(0.78, h), at(0.22, h)]
+    svg.path(polygon([(px + 1.5, py + 3) for px, py in dish]), "#000000", opacity=0.5,
+             extra=' filter="%s"' % svg.blur(2.5))
+    svg.path(polygon(dish), svg.linear([(0, "#2a2b2d"), (0.5, "#101112"), (1, "#3a3b3d")]))
+    inner = [at(0.3, h * 0.2), at(0.7, h * 0.2), at(0.7, h * 0.85), at(0.3, h * 0.85)]
+    svg.path(polygon(inner), "#050505", opacity=0.9)
+    bar = [at(0.3, h * 0.12), at(0.7, h * 0.12), at(0.7, h * 0.12 + w * 0.35), at(0.3, h * 0.12 + w * 0.35)]
+    svg.path(polygon(bar), svg.linear([(0, "#e2e3e4"), (0.5, "#8d8f91"), (1, "#3c3d3f")]))
+    svg.path(polygon(dish), "none", stroke="#8a8c8e", sw=1.6, opacity=0.8)
 
 
 def corner(svg, x, y, size, flipX, flipY, metal="#c9cbcd"):
-    """A metal corner protector over a front corner of a cabinet."""
+    """A metal corner protector over a front corner of a cabinet: a rounded
+    outer corner and a concave inner edge, with one screw."""
     sx = -1 if flipX else 1
     sy = -1 if flipY else 1
-    d = ("M%s,%s L%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z"
-         % (fmt(x), fmt(y), fmt(x + sx * size), fmt(y), fmt(x + sx * size * 0.42), fmt(y + sy * size * 0.42),
-            fmt(x + sx * size * 0.2), fmt(y + sy * size * 0.45), fmt(x), fmt(y + sy * size * 1.0), fmt(x), fmt(y)))
-    svg.path(d, "#000000", opacity=0.5, extra=' transform="translate(2 4)" filter="%s"' % svg.blur(3))
-    svg.path(d, svg.linear([(0, lighter(metal, 0.5)), (0.45, metal), (1, darker(metal, 0.55))], 0, 0, 1, 1))
-    svg.path(d, "none", stroke=darker(metal, 0.5), sw=1.2, opacity=0.7)
-    screw(svg, x + sx * size * 0.2, y + sy * size * 0.2, size * 0.055 + 1.5, metal=metal)
+    r = size * 0.18
+    d = ("M0,%s L0,%s Q0,0 %s,0 L%s,0 A%s,%s 0 0 0 0,%s Z"
+         % (fmt(size), fmt(r), fmt(r), fmt(size), fmt(size * 0.82), fmt(size * 0.82), fmt(size)))
+    svg.group('transform="translate(%s %s) scale(%d %d)"' % (fmt(x), fmt(y), sx, sy))
+    svg.path(d, "#000000", opacity=0.5, extra=' transform="translate(%d %d)" filter="%s"'
+             % (2 * sx, 4 * sy, svg.blur(3)))
+    shine = svg.linear([(0, lighter(metal, 0.55)), (0.4, metal), (1, darker(metal, 0.55))],
+                       0 if sx > 0 else 1, 0 if sy > 0 else 1, 1 if sx > 0 else 0, 1 if sy > 0 else 0)
+    svg.path(d, shine)
+    svg.path(d, "none", stroke=darker(metal, 0.55), sw=1.2, opacity=0.8)
+    svg.end()
+    screw(svg, x + sx * size * 0.24, y + sy * size * 0.24, size * 0.05 + 1.8, metal=metal)
 
 
 def foot(svg, x, y, w, h, colour="#111111"):

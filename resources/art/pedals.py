@@ -83,7 +83,7 @@ def draw(p):
     face = roundedRectPath(x0, y0, w, h, corner)
     svg.path(face, svg.linear([(0, lighter(base, 0.16)), (0.5, base), (1, darker(base, 0.18))]))
     if p.flake:
-        svg.path(face, "#808080", extra=' filter="%s"' % svg.noise(0.85, 1, 11, p.flake))
+        svg.path(face, "#808080", extra=' filter="%s"' % svg.sparkle(0.7, 11, p.flake))
     svg.path(face, svg.radial([(0, "#ffffff", 0.32), (0.5, "#ffffff", 0.06), (1, "#ffffff", 0)],
                               cx=0.3, cy=0.12, r=0.7))
     svg.path(roundedRectPath(x0 + 1.5, y0 + 1.5, w - 3, h - 3, corner - 1.5), "none",
@@ -107,7 +107,7 @@ def draw(p):
     led(svg, WIDTH / 2, 31 if len(p.captions) != 5 else 30, 5, p.ledColour)
 
     # The name, pressed into the paint: a dark offset under the ink.
-    size = min(40.0, 188.0 / (0.74 * len(p.name)))
+    size = min(40.0, 178.0 / (0.8 * len(p.name)))
     nameInk = p.ink if not p.band else (p.colour if p.band in ("#23272b", "#0b2d33") else darker(p.colour, 0.55))
     svg.label(WIDTH / 2 + 1, nameY + 1.5, p.name, size, "#000000", spacing=1.5, extra=' opacity="0.35"')
     svg.label(WIDTH / 2, nameY, p.name, size, nameInk, spacing=1.5)

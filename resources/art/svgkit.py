@@ -128,22 +128,18 @@ class Svg:
             self.cache[key] = "url(#%s)" % fid
         return self.cache[key]
 
-    def noise(self, frequency, octaves, seed, strength):
-        """A filter that replaces the shape by grey speckle of the given
-        strength (alpha), clipped to the shape: laid over a fill it adds
-        grain without changing the average colour much."""
-        key = ("noise", frequency, octaves, seed, strength)
+    def sparkle(self, frequency, seed, strength):
+        """A filter that turns the shape into scattered bright flecks, clipped
+        to the shape: laid over paint it gives a metal-flake finish."""
+        key = ("sparkle", frequency, seed, strength)
         if key not in self.cache:
-            fid = self.uid("noise")
+            fid = self.uid("sparkle")
             self.define(
                 '<filter id="%s" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
-                '<feTurbulence type="fractalNoise" baseFrequency="%s" numOctaves="%d" seed="%d" result="n"/>'
-                '<feColorMatrix in="n" type="matrix" values="0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  -2.4 0 0 0 1.2" result="d"/>'
-                '<feColorMatrix in="n" type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  2.4 0 0 0 -1.2" result="w"/>'
-                '<feMerge result="g"><feMergeNode in="d"/><feMergeNode in="w"/></feMerge>'
-                '<feComponentTransfer in="g" result="s"><feFuncA type="linear" slope="%s"/></feComponentTransfer>'
-                '<feComposite in="s" in2="SourceAlpha" operator="in"/>'
-                '</filter>' % (fid, frequency, octaves, seed, fmt(strength)))
+                '<feTurbulence type="turbulence" baseFrequency="%s" numOctaves="1" seed="%d" result="n"/>'
+                '<feColorMatrix in="n" type="matrix" values="0 0 0 0 1  0 0 0 0 1  0 0 0 0 1  %s 0 0 0 %s" result="w"/>'
+                '<feComposite in="w" in2="SourceAlpha" operator="in"/>'
+                '</filter>' % (fid, frequency, seed, fmt(6 * strength), fmt(-2.2 * strength)))
             self.cache[key] = "url(#%s)" % fid
         return self.cache[key]
 
