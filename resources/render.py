@@ -25,14 +25,19 @@ import icon  # noqa: E402
 import pedals  # noqa: E402
 
 IMAGES = os.path.join(HERE, "images")
-JPEG_QUALITY = "84"
+JPEG_QUALITY = "90"
+MIN_TRIMMED_WIDTH = 1240
 
 
 def drawings():
-    """(file name, format, drawing) in the order of the embedded table."""
-    items = [("tonegarth-icon", "png", icon.draw)]
-    items += [(name, kind, make) for name, kind, make in amps.AMPS]
-    items += [(p.fileName, "png", (lambda p=p: pedals.draw(p))) for p in pedals.PEDALS]
+    """(file name, format, drawing, large) in the order of the embedded table.
+    Large pictures (the amplifiers on a transparent background) are trimmed
+    to their shadow's edge, so the program's fitted drawing shows as much
+    amplifier as it can, and stored with a palette to keep the program
+    small; the icon and the pedals keep their fixed canvas and full colour."""
+    items = [("tonegarth-icon", "png", icon.draw, False)]
+    items += [(name, kind, make, kind == "png") for name, kind, make in amps.AMPS]
+    items += [(p.fileName, "png", (lambda p=p: pedals.draw(p)), False) for p in pedals.PEDALS]
     return items
 
 
@@ -52,7 +57,7 @@ def writeIndexedPng(source, destination):
     PNGs, which would harden the soft shadows, so the file is written here."""
     size = subprocess.run(["identify", "-format", "%w %h", source], capture_output=True, check=True, text=True)
     width, height = map(int, size.stdout.split())
-    rgba = subprocess.run(["convert", source, "-dither", "FloydSteinberg", "-colors", "256", "RGBA:-"],
+    rgba = subprocess.run(["convert", source, "+dither", "-colors", "256", "RGBA:-"],
                           capture_output=True, check=True).stdout
     palette = {}
     rows = bytearray()
@@ -81,18 +86,34 @@ def writeIndexedPng(source, destination):
         f.write(png)
 
 
-def render(name, kind, make, work):
+def trimTo(path):
+    run("convert", path, "-trim", "+repage", "-bordercolor", "none", "-border", "8", path)
+
+
+def render(name, kind, make, large, work):
     svgPath = os.path.join(work, name + ".svg")
     rawPath = os.path.join(work, name + ".raw.png")
     outPath = os.path.join(IMAGES, "%s.%s" % (name, kind))
     with open(svgPath, "w") as f:
         f.write(make().text())
     run("rsvg-convert", svgPath, "-o", rawPath)
+    if large:
+        trimTo(rawPath)
+        width = int(subprocess.run(["identify", "-format", "%w", rawPath], capture_output=True, check=True,
+                                   text=True).stdout)
+        if width < MIN_TRIMMED_WIDTH:
+            # Tall rigs lose more width to the trim than wide combos; draw
+            # them larger so every amplifier keeps its detail when shown big.
+            run("rsvg-convert", "-z", "%.4f" % (MIN_TRIMMED_WIDTH / width), svgPath, "-o", rawPath)
+            trimTo(rawPath)
     if kind == "jpg":
         run("convert", rawPath, "-background", "#000000", "-flatten", "-strip", "-interlace", "none",
             "-sampling-factor", "4:2:0", "-quality", JPEG_QUALITY, outPath)
-    else:
+    elif large:
         writeIndexedPng(rawPath, outPath)
+    else:
+        run("convert", rawPath, "-strip", "-define", "png:compression-level=9", "-define", "png:compression-filter=5",
+            "-define", "png:exclude-chunks=date,time", "PNG32:" + outPath)
     return outPath
 
 
@@ -113,10 +134,10 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     os.makedirs(IMAGES, exist_ok=True)
     paths = []
-    for name, kind, make in drawings():
+    for name, kind, make, large in drawings():
         path = os.path.join(IMAGES, "%s.%s" % (name, kind))
         if not args.only or name in args.only:
-            render(name, kind, make, args.work)
+            render(name, kind, make, large, args.work)
         paths.append(path)
 
     total = 0

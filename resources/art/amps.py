@@ -233,7 +233,7 @@ def deepTube800():
     """A vintage bass head with a silver front on a tall 8x10 with casters."""
     svg = Svg(1200, 1640)
     x, w, dx, dy = 190, 720, 90, -58
-    cabY, cabH = 430, 1090
+    cabY, cabH = 430, 1030
     floorShadow(svg, x + w / 2 + 45, cabY + cabH + 92, w * 0.62)
     caster(svg, x + 90, cabY + cabH - 6, 46)
     caster(svg, x + w - 90, cabY + cabH - 6, 46)

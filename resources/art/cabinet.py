@@ -59,8 +59,8 @@ def box(svg, x, y, w, h, dx, dy, kind, radius=14):
                     (x + w - radius, y + h)])
     top = polygon([(x + radius * 0.6, y + radius * 0.2), (x + dx + radius * 0.5, y + dy), (x + w + dx - radius * 0.3, y + dy),
                    (x + w - radius * 0.5, y + radius * 0.3)])
-    coverShape(svg, side, kind, shade=0.45)
-    svg.path(side, svg.linear([(0, "#000000", 0.05), (1, "#000000", 0.55)], 0, 0, 1, 0))
+    coverShape(svg, side, kind, shade=0.3)
+    svg.path(side, svg.linear([(0, "#000000", 0.05), (1, "#000000", 0.5)], 0, 0, 1, 0))
     coverShape(svg, top, kind, shade=-0.08)
     svg.path(top, svg.linear([(0, "#ffffff", 0.02), (1, "#ffffff", 0.14)], 0, 0, 0, 1))
 
@@ -224,17 +224,23 @@ def strapHandle(svg, cx, y, length, leather="#1b1512", caps="#c0c2c4"):
     half = length / 2
     dropShadow(svg, cx + 10, y + 6, half + 10, 12, opacity=0.6, sigma=6)
     strap = ("M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Z"
-             % (fmt(cx - half), fmt(y), fmt(cx - half * 0.7), fmt(y - 58), fmt(cx + half * 0.7), fmt(y - 58),
-                fmt(cx + half), fmt(y), fmt(cx + half - 8), fmt(y + 2), fmt(cx + half * 0.68), fmt(y - 36),
-                fmt(cx - half * 0.68), fmt(y - 36), fmt(cx - half + 8), fmt(y + 2)))
-    svg.path(strap, svg.linear([(0, lighter(leather, 0.25)), (0.5, leather), (1, darker(leather, 0.5))]))
-    svg.path("M%s,%s C%s,%s %s,%s %s,%s" % (fmt(cx - half + 6), fmt(y - 4), fmt(cx - half * 0.68), fmt(y - 50),
-                                            fmt(cx + half * 0.68), fmt(y - 50), fmt(cx + half - 6), fmt(y - 4)),
-             "none", stroke=lighter(leather, 0.45), sw=1.3, extra=' stroke-dasharray="5 4" opacity="0.8"')
-    for sx in (cx - half - 14, cx + half - 20):
-        svg.rect(sx, y - 10, 34, 20, svg.linear([(0, lighter(caps, 0.5)), (0.5, caps), (1, darker(caps, 0.5))]),
-                 rx=5)
-        screw(svg, sx + 17, y, 4, metal=caps)
+             % (fmt(cx - half), fmt(y), fmt(cx - half * 0.72), fmt(y - 70), fmt(cx + half * 0.72), fmt(y - 70),
+                fmt(cx + half), fmt(y), fmt(cx + half - 12), fmt(y + 2), fmt(cx + half * 0.66), fmt(y - 38),
+                fmt(cx - half * 0.66), fmt(y - 38), fmt(cx - half + 12), fmt(y + 2)))
+    svg.path(strap, svg.linear([(0, lighter(leather, 0.3)), (0.45, leather), (1, darker(leather, 0.5))]))
+    svg.path(strap, "none", stroke=darker(leather, 0.6), sw=1.5)
+    svg.path("M%s,%s C%s,%s %s,%s %s,%s" % (fmt(cx - half + 7), fmt(y - 5), fmt(cx - half * 0.7), fmt(y - 60),
+                                            fmt(cx + half * 0.7), fmt(y - 60), fmt(cx + half - 7), fmt(y - 5)),
+             "none", stroke=lighter(leather, 0.5), sw=1.4, extra=' stroke-dasharray="6 4" opacity="0.8"')
+    svg.path("M%s,%s C%s,%s %s,%s %s,%s" % (fmt(cx - half * 0.8), fmt(y - 30), fmt(cx - half * 0.5), fmt(y - 62),
+                                            fmt(cx + half * 0.5), fmt(y - 62), fmt(cx + half * 0.8), fmt(y - 30)),
+             "none", stroke="#ffffff", sw=3, extra=' opacity="0.12" stroke-linecap="round"')
+    for sx in (cx - half - 18, cx + half - 24):
+        svg.rect(sx + 2, y - 8, 42, 26, "#000000", rx=6, opacity=0.45, extra=' filter="%s"' % svg.blur(3))
+        svg.rect(sx, y - 13, 42, 26, svg.linear([(0, lighter(caps, 0.5)), (0.5, caps), (1, darker(caps, 0.5))]),
+                 rx=6)
+        svg.rect(sx, y - 13, 42, 26, "none", rx=6, stroke=darker(caps, 0.5), sw=1.2)
+        screw(svg, sx + 21, y, 5, metal=caps)
 
 
 def sideHandle(svg, x, y, w, h, dx, dy):

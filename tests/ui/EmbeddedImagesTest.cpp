@@ -140,7 +140,7 @@ TEST_P (EmbeddedImageTest, SizeSuitsWhereItIsShown)
             EXPECT_GE (w, 1200);
             EXPECT_LE (w, 1600);
             EXPECT_GE (h, 600);
-            EXPECT_LE (h, 1700);
+            EXPECT_LE (h, 2000);
             break;
 
         case Role::pedal:
