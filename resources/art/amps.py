@@ -241,7 +241,7 @@ def deepTube800():
     sideHandle(svg, x + w, cabY + cabH * 0.3, 28, 52, dx, dy)
     sideHandle(svg, x + w, cabY + cabH * 0.62, 28, 52, dx, dy)
     gx, gy, gw, gh = x + 30, cabY + 30, w - 60, cabH - 60
-    r = gw * 0.215
+    r = min(gw * 0.21, gh * 0.116)
     speakers = [(gx + gw * (0.27 if c == 0 else 0.73), gy + gh * (0.125 + 0.25 * row), r)
                 for row in range(4) for c in range(2)]
     grille(svg, gx, gy, gw, gh, "blackMesh", speakers, radius=8, piping="#6d6a64")

@@ -78,7 +78,10 @@ def box(svg, x, y, w, h, dx, dy, kind, radius=14):
     return front
 
 
-# Grille cloths: pattern tile markup and the tile size.
+# Grille cloths dark enough that speakers show as light rims, not shadows.
+DARK_CLOTHS = {"blackMesh"}
+
+
 def clothPattern(svg, kind):
     key = ("cloth", kind)
     if key in svg.cache:
@@ -126,17 +129,21 @@ def grille(svg, x, y, w, h, kind, speakers, radius=10, piping=None, sag=0.0):
     svg.path(d, clothPattern(svg, kind))
     clip = svg.clip('<path d="%s"/>' % d)
     svg.group('clip-path="%s"' % clip)
+    dark = kind in DARK_CLOTHS
     for cx, cy, r in speakers:
         # The cone behind the cloth: a darker disc, the surround as a ring,
-        # the dust cap, and light on the upper left of the cone.
-        svg.circle(cx, cy, r * 0.97, "#000000", opacity=0.13, extra=' filter="%s"' % svg.blur(r * 0.02))
-        svg.circle(cx, cy, r * 0.9, "none", stroke="#000000", sw=r * 0.07, opacity=0.16,
-                   extra=' filter="%s"' % svg.blur(r * 0.015))
-        svg.circle(cx, cy, r * 0.22, "#000000", opacity=0.14, extra=' filter="%s"' % svg.blur(r * 0.02))
+        # the dust cap, and light on the upper left of the cone. Dark cloth
+        # hides shadows, so there the rims catch a little light instead.
+        svg.circle(cx, cy, r * 0.97, "#000000", opacity=0.3 if dark else 0.13,
+                   extra=' filter="%s"' % svg.blur(r * 0.02))
+        svg.circle(cx, cy, r * 0.9, "none", stroke="#ffffff" if dark else "#000000", sw=r * 0.07,
+                   opacity=0.07 if dark else 0.16, extra=' filter="%s"' % svg.blur(r * 0.015))
+        svg.circle(cx, cy, r * 0.22, "#ffffff" if dark else "#000000", opacity=0.06 if dark else 0.14,
+                   extra=' filter="%s"' % svg.blur(r * 0.02))
         svg.path("M%s,%s A%s,%s 0 0 1 %s,%s" % (fmt(cx - r * 0.78), fmt(cy - r * 0.1), fmt(r * 0.79), fmt(r * 0.79),
                                                fmt(cx - r * 0.1), fmt(cy - r * 0.78)),
-                 "none", stroke="#ffffff", sw=r * 0.05, opacity=0.07, extra=' stroke-linecap="round" filter="%s"'
-                 % svg.blur(r * 0.02))
+                 "none", stroke="#ffffff", sw=r * 0.05, opacity=0.1 if dark else 0.07,
+                 extra=' stroke-linecap="round" filter="%s"' % svg.blur(r * 0.02))
     # Light falls off towards the bottom and the edges of the baffle.
     svg.path(d, svg.linear([(0, "#ffffff", 0.1), (0.3, "#ffffff", 0), (1, "#000000", 0.38)]))
     svg.path(d, svg.radial([(0, "#000000", 0), (0.75, "#000000", 0.05), (1, "#000000", 0.4)], r=0.75))
