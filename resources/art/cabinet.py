@@ -106,9 +106,6 @@ def clothPattern(svg, kind):
                          '<rect width="5" height="2" fill="#262626"/>'
                          '<rect width="2" height="5" fill="#0b0b0b" opacity="0.8"/>'
                          '<rect x="3" y="3" width="1" height="1" fill="#4a4a4a" opacity="0.7"/>'),
-        "wheat": (8, '<rect width="8" height="8" fill="#b39867"/>'
-                     '<path d="M0,8L8,0M-2,2L2,-2M6,10L10,6" stroke="#7a5f36" stroke-width="1.3"/>'
-                     '<path d="M0,0L8,8M-2,6L2,10M6,-2L10,2" stroke="#d7c195" stroke-width="0.8" opacity="0.7"/>'),
         "diamond": (14, '<rect width="14" height="14" fill="#4f3526"/>'
                         '<path d="M7,0L14,7L7,14L0,7Z" fill="none" stroke="#caa56a" stroke-width="1.1"/>'
                         '<path d="M0,0h14M0,3.5h14M0,7h14M0,10.5h14" stroke="#3b271b" stroke-width="0.8" opacity="0.8"/>'),

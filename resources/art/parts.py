@@ -193,9 +193,3 @@ def brushed(svg, x, y, w, h, seed=7, strength=0.35, rx=0):
         '</filter>' % (fid, seed, fmt(strength)))
     svg.rect(x, y, w, h, "#808080", rx=rx, extra=' filter="url(#%s)"' % fid)
 
-
-def sheen(svg, d, opacity=0.22, direction=(0, 0, 0, 1)):
-    """A soft light gradient over a shape: bright at the top, fading out."""
-    svg.path(d, svg.linear([(0, "#ffffff", opacity), (0.35, "#ffffff", opacity * 0.25), (1, "#ffffff", 0)],
-                           *direction))
-
