@@ -13,7 +13,7 @@ HEIGHT = 360
 
 class Pedal:
     def __init__(self, fileName, name, colour, ink, knobStyle, captions, footswitch,
-                 flake=0.0, band=None, ledColour="#ff2a2a"):
+                 flake=0.0, band=None, bandInk=None, ledColour="#ff2a2a"):
         self.fileName = fileName
         self.name = name
         self.colour = colour
@@ -23,6 +23,7 @@ class Pedal:
         self.footswitch = footswitch
         self.flake = flake
         self.band = band
+        self.bandInk = bandInk
         self.ledColour = ledColour
 
 
@@ -34,17 +35,18 @@ PEDALS = [
     Pedal("fuzz", "FUZZ", "#a8101b", "#f6efe0", "cream",
           ["SUSTAIN", "TONE", "LEVEL", "MIX"], "stomp", flake=0.5),
     Pedal("chorus", "CHORUS", "#8fc9e6", "#0f2633", "white",
-          ["RATE", "DEPTH", "MIX"], "treadle", band="#f2f6f8"),
+          ["RATE", "DEPTH", "MIX"], "treadle", band="#f2f6f8", bandInk="#405a67"),
     Pedal("phaser", "PHASER", "#ea6a16", "#1c0d04", "black",
           ["RATE", "DEPTH", "FEEDBACK", "MIX"], "stomp"),
     Pedal("tremolo", "TREMOLO", "#1f8a4c", "#f1f7f2", "chrome",
           ["RATE", "DEPTH"], "treadle", ledColour="#ffb020"),
     Pedal("delay", "DELAY", "#ddd4bd", "#1d1a14", "black",
-          ["TIME", "FEEDBACK", "TONE", "MIX"], "treadle", band="#23272b", ledColour="#35d06a"),
+          ["TIME", "FEEDBACK", "TONE", "MIX"], "treadle", band="#23272b", bandInk="#ddd4bd",
+          ledColour="#35d06a"),
     Pedal("reverb", "REVERB", "#3a1d5e", "#f0e8ff", "white",
           ["SIZE", "DAMPING", "MIX"], "stomp", flake=0.55, ledColour="#4aa8ff"),
     Pedal("bass_comp", "BASS COMP", "#0f8f8c", "#f0fbfa", "black",
-          ["THRESHOLD", "RATIO", "ATTACK", "MAKEUP", "MIX"], "stomp", band="#0b2d33"),
+          ["THRESHOLD", "RATIO", "ATTACK", "MAKEUP", "MIX"], "stomp", band="#0b2d33", bandInk="#46d8d0"),
     Pedal("bass_drive", "BASS DRIVE", "#2a2a2c", "#ff8a2a", "amber",
           ["DRIVE", "TONE", "LEVEL", "BLEND"], "stomp", flake=0.25),
 ]
@@ -108,7 +110,7 @@ def draw(p):
 
     # The name, pressed into the paint: a dark offset under the ink.
     size = min(40.0, 178.0 / (0.8 * len(p.name)))
-    nameInk = p.ink if not p.band else (p.colour if p.band in ("#23272b", "#0b2d33") else darker(p.colour, 0.55))
+    nameInk = p.bandInk if p.band else p.ink
     svg.label(WIDTH / 2 + 1, nameY + 1.5, p.name, size, "#000000", spacing=1.5, extra=' opacity="0.35"')
     svg.label(WIDTH / 2, nameY, p.name, size, nameInk, spacing=1.5)
 
