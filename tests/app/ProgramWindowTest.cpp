@@ -260,10 +260,10 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     Program second;
     ASSERT_TRUE (second.started());
     const auto status = second.waitForExit (2s);
-    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s";
+    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s, with "
+                                     << findWindows (x.display, "Tonegarth").size() << " windows open";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
-    if (findWindows (x.display, "Tonegarth").size() != 1u) { fprintf (stderr, "window %lx status %d\n", *window, *status); system (("xwininfo -root -tree >&2; xwininfo -id " + std::to_string (*window) + " >&2; xprop -id " + std::to_string (*window) + " >&2; pgrep -a Tonegarth >&2").c_str()); }
 
     const Atom activate = XInternAtom (x.display, "_NET_ACTIVE_WINDOW", False);
     bool raised = false;
