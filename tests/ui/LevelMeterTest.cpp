@@ -62,4 +62,17 @@ TEST (LevelMeter, BarRisesFromTheBottomOverTheWellGradient)
     EXPECT_TRUE (isNear (image.getPixelAt (20, 5), juce::Colour (0xffff5c65), 25)) << "red at the top";
     EXPECT_TRUE (isNear (image.getPixelAt (20, 37), juce::Colour (0xffffcd70), 6)) << "amber at 0.28 of the well";
 }
+
+TEST (LevelMeter, ScaleLinesNeedAWellWiderThanFourPixels)
+{
+    // Lines run from x 4 to the well's width; at 8 px wide that is nothing.
+    const std::pair<int, juce::uint32> cases[] { { 8, 0xff070a0f }, { 9, 0xff3d372d } };
+
+    for (const auto& [width, colour] : cases)
+    {
+        LevelMeter meter;
+        meter.setSize (width, 130);
+        EXPECT_EQ (argbAt (render (meter), 4, 65), colour) << width;
+    }
+}
 } // namespace tonegarth
