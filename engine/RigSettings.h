@@ -80,7 +80,8 @@ struct RigSettings
     std::atomic<float> reverbMix { 0.13f }; // Studio Space wet proportion
     std::atomic<bool> limiterOn { true }; // safety limiter on
     std::atomic<float> limiterCeilingDb { -1.0f }; // safety limiter ceiling, dB
-    std::atomic<float> masterDb { -12.0f }; // master level, dB};
+    std::atomic<float> masterDb { -12.0f }; // master level, dB
+};
 
 static_assert (std::atomic<bool>::is_always_lock_free
                    && std::atomic<int>::is_always_lock_free

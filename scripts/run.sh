@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the program and starts it.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+exec "${TONEGARTH_BUILD_DIR:-$root/build}/Tonegarth_artefacts/Release/Tonegarth"

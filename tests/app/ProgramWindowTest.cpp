@@ -1,0 +1,274 @@
+// Starts the real program under the test display and checks its window from
+// the outside, as a window manager and a player would see it.
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+/** One run of the program; killed if a test leaves it running. */
+class Program
+{
+public:
+    Program()
+    {
+        char* argv[] = { const_cast<char*> (TONEGARTH_APP_PATH), nullptr };
+        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, environ) != 0)
+            pid = -1;
+    }
+
+    ~Program()
+    {
+        if (pid > 0 && ! exitStatus)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+
+    /** The exit status once the program has ended within `limit`. */
+    std::optional<int> waitForExit (std::chrono::milliseconds limit)
+    {
+        const auto end = Clock::now() + limit;
+
+        while (! exitStatus && Clock::now() < end)
+        {
+            int status = 0;
+
+            if (::waitpid (pid, &status, WNOHANG) == pid)
+                exitStatus = status;
+            else
+                std::this_thread::sleep_for (10ms);
+        }
+
+        return exitStatus;
+    }
+
+private:
+    pid_t pid = -1;
+    std::optional<int> exitStatus;
+};
+
+// Windows come and go while the test looks at them (the program creates and
+// destroys helper windows); a query about a vanished one is no failure.
+int ignoreXErrors (::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct Display
+{
+    Display() : display (XOpenDisplay (nullptr))
+    {
+        XSetErrorHandler (ignoreXErrors);
+    }
+
+    ~Display() { if (display != nullptr) XCloseDisplay (display); }
+
+    ::Display* display;
+};
+
+std::string textProperty (::Display* d, Window w, const char* property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+
+    if (XGetWindowProperty (d, w, XInternAtom (d, property, False), 0, 256, False, AnyPropertyType,
+                            &type, &format, &count, &after, &data) == Success
+        && data != nullptr && format == 8)
+        text.assign (reinterpret_cast<char*> (data), count);
+
+    if (data != nullptr)
+        XFree (data);
+
+    return text;
+}
+
+std::string windowName (::Display* d, Window w)
+{
+    auto name = textProperty (d, w, "_NET_WM_NAME");
+    return name.empty() ? textProperty (d, w, "WM_NAME") : name;
+}
+
+/** Mapped top-level windows with the given title. */
+std::vector<Window> findWindows (::Display* d, const std::string& title)
+{
+    std::vector<Window> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count) == 0)
+        return found;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+
+        if (XGetWindowAttributes (d, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable
+            && windowName (d, children[i]) == title)
+            found.push_back (children[i]);
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
+std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+
+    while (Clock::now() < end)
+    {
+        if (auto windows = findWindows (d, "Tonegarth"); windows.size() == 1)
+            return windows.front();
+
+        std::this_thread::sleep_for (20ms);
+    }
+
+    return std::nullopt;
+}
+
+void sendCloseRequest (::Display* d, Window w)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (d, w, False, NoEventMask, &event);
+    XFlush (d);
+}
+
+/** JUCE's single-instance lock is one file for the whole machine: while
+    any Tonegarth runs, a start counts as a second one. */
+bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+
+    while (Clock::now() < end)
+    {
+        juce::InterProcessLock lock ("juceAppLock_Tonegarth");
+
+        if (lock.enter (0))
+            return true;
+
+        std::this_thread::sleep_for (100ms);
+    }
+
+    return false;
+}
+
+struct ProgramWindowTest : public testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_NE (x.display, nullptr) << "no X display; run under the test display";
+        ASSERT_TRUE (waitUntilNoInstanceRuns (30s)) << "another Tonegarth keeps running on this machine";
+    }
+
+    Display x;
+};
+} // namespace
+
+TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
+{
+    Program program;
+    ASSERT_TRUE (program.started());
+
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value()) << "no window titled Tonegarth appeared";
+
+    // Without a window manager the native window is exactly the content area.
+    XWindowAttributes attributes {};
+    ASSERT_NE (XGetWindowAttributes (x.display, *window, &attributes), 0);
+    EXPECT_EQ (attributes.width, 1320);
+    EXPECT_EQ (attributes.height, 900);
+
+    sendCloseRequest (x.display, *window);
+
+    const auto status = program.waitForExit (2s);
+    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
+}
+
+TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
+{
+    // Window managers hear raise requests as client messages to the root.
+    XSelectInput (x.display, DefaultRootWindow (x.display), SubstructureNotifyMask);
+
+    Program first;
+    ASSERT_TRUE (first.started());
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value());
+
+    // Forget whatever the first start asked for while opening.
+    XSync (x.display, False);
+    while (XPending (x.display) > 0)
+    {
+        XEvent ignored;
+        XNextEvent (x.display, &ignored);
+    }
+
+    Program second;
+    ASSERT_TRUE (second.started());
+    const auto status = second.waitForExit (2s);
+    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s";
+    ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
+
+    const Atom activate = XInternAtom (x.display, "_NET_ACTIVE_WINDOW", False);
+    bool raised = false;
+    const auto end = Clock::now() + 2s;
+
+    while (! raised && Clock::now() < end)
+    {
+        while (! raised && XPending (x.display) > 0)
+        {
+            XEvent event;
+            XNextEvent (x.display, &event);
+            raised = event.type == ClientMessage
+                  && event.xclient.message_type == activate
+                  && event.xclient.window == *window;
+        }
+
+        std::this_thread::sleep_for (10ms);
+    }
+
+    EXPECT_TRUE (raised) << "the running window did not ask to be brought to the front";
+    EXPECT_FALSE (first.waitForExit (100ms).has_value()) << "the first instance must keep running";
+
+    sendCloseRequest (x.display, *window);
+    EXPECT_TRUE (first.waitForExit (5s).has_value());
+}

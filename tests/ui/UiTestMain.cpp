@@ -1,0 +1,14 @@
+#include "X11Display.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Widgets need the framework's GUI support and message manager; the tests run
+// on this thread, which becomes the message thread.
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI gui;
+    tonegarth::prepareX11Display();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace tonegarth
+{
+/** A private local socket through which a later start of the program hands
+    its message to the running instance.
+
+    The socket lives in a folder that only the user can enter (the user's
+    runtime folder, or a private folder in /tmp), and a connection from any
+    other user is refused. Messages are plain text of bounded length; the
+    receiver only passes them on. Reading happens on the message thread. */
+class InstanceChannel
+{
+public:
+    static constexpr int maxMessageBytes = 4096;
+
+    InstanceChannel() = default;
+    ~InstanceChannel();
+
+    InstanceChannel (const InstanceChannel&) = delete;
+    InstanceChannel& operator= (const InstanceChannel&) = delete;
+
+    /** Starts accepting messages in `folder`; each one is given to
+        `onMessage` on the message thread. False if the folder is not private
+        to this user or the socket cannot be opened. */
+    bool listen (const juce::File& folder, std::function<void (const juce::String&)> onMessage);
+
+    /** Listens in defaultFolder(). */
+    bool listen (std::function<void (const juce::String&)> onMessage);
+
+    /** Stops listening and removes the socket. */
+    void close();
+
+    bool isListening() const noexcept { return listenFd >= 0; }
+
+    /** Sends one message to whoever listens in `folder`; false if nobody
+        does or the folder is not private to this user. */
+    static bool send (const juce::File& folder, const juce::String& message);
+    static bool send (const juce::String& message);
+
+    /** $XDG_RUNTIME_DIR/Tonegarth, or /tmp/tonegarth-<uid> without a
+        runtime folder. Created on demand with owner-only permissions. */
+    static juce::File defaultFolder();
+
+private:
+    void acceptConnection();
+
+    int listenFd = -1;
+    juce::File socketFile;
+    std::function<void (const juce::String&)> messageHandler;
+};
+} // namespace tonegarth

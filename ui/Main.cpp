@@ -1,0 +1,3 @@
+#include "TonegarthApplication.h"
+
+START_JUCE_APPLICATION (tonegarth::TonegarthApplication)

@@ -1,0 +1,103 @@
+#include "TonegarthApplication.h"
+
+#include "MainComponent.h"
+#include "ModalWindows.h"
+#include "WindowSizing.h"
+#include "X11Display.h"
+
+namespace tonegarth
+{
+TonegarthApplication::~TonegarthApplication()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String TonegarthApplication::getApplicationName()
+{
+    return "Tonegarth";
+}
+
+const juce::String TonegarthApplication::getApplicationVersion()
+{
+    return "1.0.4";
+}
+
+bool TonegarthApplication::moreThanOneInstanceAllowed()
+{
+    return false;
+}
+
+void TonegarthApplication::initialise (const juce::String&)
+{
+    prepareX11Display();
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    eventPump.start();
+
+    // The framework notices a second start on Linux but cannot deliver its
+    // message. Later starts send it here instead; it is handed to the
+    // framework's own broadcast listener (registered once this returns, before
+    // the message loop reads the socket), which calls anotherInstanceStarted.
+    instanceChannel.listen ([] (const juce::String& message)
+                            { juce::MessageManager::getInstance()->deliverBroadcastMessage (message); });
+}
+
+void TonegarthApplication::shutdown()
+{
+    // Shut down without ever having been initialised: the framework found a
+    // running instance and refused this start. Hand it our command line, in
+    // the form its broadcast listener expects.
+    if (mainWindow == nullptr)
+    {
+        InstanceChannel::send (getApplicationName() + "/" + getCommandLineParameters());
+        return;
+    }
+
+    instanceChannel.close();
+    eventPump.stop();
+
+    // The audio set-up dialog refers to the engine's device manager, and the
+    // engine dies with the main window.
+    closeModalWindows();
+
+    mainWindow = nullptr;
+}
+
+void TonegarthApplication::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow != nullptr)
+    {
+        mainWindow->setVisible (true);
+        mainWindow->toFront (true);
+    }
+}
+
+void TonegarthApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+//==============================================================================
+TonegarthApplication::MainWindow::MainWindow (const juce::String& name)
+    : DocumentWindow (name, juce::Colour (0xff090c12), juce::DocumentWindow::allButtons)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (new MainComponent(), true);
+    setResizable (true, true);
+
+    const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto size = primary != nullptr ? WindowSizing::forUserArea (primary->userArea.getWidth(),
+                                                                      primary->userArea.getHeight())
+                                         : WindowSizing {};
+
+    setResizeLimits (size.minWidth, size.minHeight, WindowSizing::maxWidth, WindowSizing::maxHeight);
+    centreWithSize (size.width, size.height);
+    setVisible (true);
+}
+
+TonegarthApplication::MainWindow::~MainWindow() = default;
+
+void TonegarthApplication::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+} // namespace tonegarth
