@@ -1,6 +1,9 @@
 #include "AmpHero.h"
 
 #include "Palette.h"
+#include "StudioLookAndFeel.h"
+
+#include <BinaryData.h>
 
 namespace tonegarth
 {
@@ -35,6 +38,17 @@ constexpr AmpFaceStyle faceStyles[numAmpModels] = {
 constexpr const char* knobCaptions[] = { "GAIN", "BASS", "MID", "TREBLE", "PRESENCE", "VOLUME" };
 constexpr int numKnobs = 6;
 } // namespace
+
+AmpHero::AmpHero()
+    : AmpHero ({ loadImage (BinaryData::clean_twin_product_png, BinaryData::clean_twin_product_pngSize),
+                 loadImage (BinaryData::vintage_deluxe_product_png, BinaryData::vintage_deluxe_product_pngSize),
+                 loadImage (BinaryData::british_stack_product_jpg, BinaryData::british_stack_product_jpgSize),
+                 loadImage (BinaryData::modern_rectifier_product_jpg, BinaryData::modern_rectifier_product_jpgSize),
+                 loadImage (BinaryData::boutique_class_a_png, BinaryData::boutique_class_a_pngSize),
+                 loadImage (BinaryData::bass_vintage_stack_png, BinaryData::bass_vintage_stack_pngSize),
+                 loadImage (BinaryData::bass_modern_rig_png, BinaryData::bass_modern_rig_pngSize) })
+{
+}
 
 AmpHero::AmpHero (const std::array<juce::Image, numAmpModels>& photographs)
     : ampImages (photographs)

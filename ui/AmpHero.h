@@ -18,6 +18,9 @@ namespace tonegarth
 class AmpHero : public juce::Component
 {
 public:
+    /** Decodes the seven embedded amplifier photographs. */
+    AmpHero();
+
     /** Uses the given photographs, indexed by AmpModel; a null one draws the
         "AMP ARTWORK UNAVAILABLE" fallback. */
     explicit AmpHero (const std::array<juce::Image, numAmpModels>& photographs);

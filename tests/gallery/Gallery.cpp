@@ -14,6 +14,7 @@
 #include "StudioLookAndFeel.h"
 #include "TunerDisplay.h"
 
+#include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -90,31 +91,18 @@ const std::array<juce::String, numPedalTypes> pedalDescriptions {
     "Tonegarth Low Tide Bass Compressor", "Tonegarth Bottom Drive Bass Blend"
 };
 
-/** A simple stand-in photograph of a stomp box, for showing where photographs go. */
-juce::Image standInPedal (juce::Colour colour)
+std::array<juce::Image, numPedalTypes> pedalPhotographs()
 {
-    juce::Image image (juce::Image::ARGB, 60, 90, true);
-    juce::Graphics g (image);
-    g.setColour (colour);
-    g.fillRoundedRectangle (2.0f, 2.0f, 56.0f, 86.0f, 6.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.fillRoundedRectangle (8.0f, 56.0f, 44.0f, 26.0f, 3.0f);
-    g.setColour (juce::Colours::silver);
-
-    for (auto x : { 14.0f, 38.0f })
-        g.fillEllipse (x, 10.0f, 10.0f, 10.0f);
-
-    return image;
-}
-
-std::array<juce::Image, numPedalTypes> standInPedals()
-{
-    std::array<juce::Image, numPedalTypes> images;
-
-    for (int i = 0; i < numPedalTypes; ++i)
-        images[(size_t) i] = standInPedal (juce::Colour::fromHSV ((float) i / (float) numPedalTypes, 0.6f, 0.8f, 1.0f));
-
-    return images;
+    return { loadImage (BinaryData::comp_png, BinaryData::comp_pngSize),
+             loadImage (BinaryData::drive_png, BinaryData::drive_pngSize),
+             loadImage (BinaryData::fuzz_png, BinaryData::fuzz_pngSize),
+             loadImage (BinaryData::chorus_png, BinaryData::chorus_pngSize),
+             loadImage (BinaryData::phaser_png, BinaryData::phaser_pngSize),
+             loadImage (BinaryData::tremolo_png, BinaryData::tremolo_pngSize),
+             loadImage (BinaryData::delay_png, BinaryData::delay_pngSize),
+             loadImage (BinaryData::reverb_png, BinaryData::reverb_pngSize),
+             loadImage (BinaryData::bass_comp_png, BinaryData::bass_comp_pngSize),
+             loadImage (BinaryData::bass_drive_png, BinaryData::bass_drive_pngSize) };
 }
 
 void levelMeters (Sheet& sheet)
@@ -182,7 +170,8 @@ void pedalCards (Sheet& sheet)
         { "no photograph", true, false, juce::Button::buttonNormal, false },
     };
 
-    const auto photograph = standInPedal (juce::Colour (0xff3d7fd0));
+    const auto photographs = pedalPhotographs();
+    const auto& photograph = photographs[(size_t) PedalType::drive];
     int x = 20;
 
     for (const auto& state : states)
@@ -195,15 +184,15 @@ void pedalCards (Sheet& sheet)
         x += 170;
     }
 
-    auto narrow = makePedalCard ("BASS DRIVE", "Tonegarth Bottom Drive Bass Blend", photograph);
+    auto narrow = makePedalCard ("BASS DRIVE", "Tonegarth Bottom Drive Bass Blend", photographs[(size_t) PedalType::bassDrive]);
     sheet.add (std::move (narrow), { 20, 160, 90, 86 }, "90 px, long name");
-    auto low = makePedalCard ("CHORUS", "BOSS CE-2W Chorus", photograph);
+    auto low = makePedalCard ("CHORUS", "BOSS CE-2W Chorus", photographs[(size_t) PedalType::chorus]);
     sheet.add (std::move (low), { 170, 160, 150, 37 }, "37 px high");
 }
 
 void pedalLibrary (Sheet& sheet)
 {
-    auto panel = std::make_unique<PedalLibraryPanel> (pedalNames, pedalDescriptions, standInPedals());
+    auto panel = std::make_unique<PedalLibraryPanel> (pedalNames, pedalDescriptions, pedalPhotographs());
 
     for (auto pedal : { 1, 3, 7 })
         panel->setPedalOnBoard (pedal, true);
@@ -214,14 +203,17 @@ void pedalLibrary (Sheet& sheet)
     sheet.add (std::move (narrow), { 380, 20, 292, 400 }, "292 x 400, no photographs");
 }
 
-void ampFaces (Sheet& sheet, const std::array<juce::Image, numAmpModels>& photographs, const juce::String& kind)
+void ampFaces (Sheet& sheet, bool photographs)
 {
+    const auto kind = photographs ? "embedded photograph" : "no photograph";
+
     for (int model = 0; model < numAmpModels; ++model)
     {
         const juce::Rectangle<int> bounds (20 + (model % 2) * 680, 20 + (model / 2) * 300, 650, 260);
-        auto face = std::make_unique<AmpHero> (photographs);
+        auto face = photographs ? std::make_unique<AmpHero>()
+                                : std::make_unique<AmpHero> (std::array<juce::Image, numAmpModels>());
         face->setAmpModel (model);
-        auto& faceRef = sheet.add (std::move (face), bounds, "model " + juce::String (model) + ", " + kind);
+        auto& faceRef = sheet.add (std::move (face), bounds, "model " + juce::String (model) + ", " + juce::String (kind));
 
         // The six amplifier knobs, placed as the main screen places them.
         for (int knob = 0; knob < 6; ++knob)
@@ -394,7 +386,12 @@ int main (int argc, char** argv)
     }
     {
         Sheet sheet (lookAndFeel, 1360, 1230);
-        ampFaces (sheet, {}, "no photograph");
+        ampFaces (sheet, true);
+        write (sheet, "amp_face.png");
+    }
+    {
+        Sheet sheet (lookAndFeel, 1360, 1230);
+        ampFaces (sheet, false);
         write (sheet, "amp_face_fallback.png");
     }
     {

@@ -127,6 +127,31 @@ TEST (AmpHero, MissingPhotographShowsTheFallbackText)
     }
 }
 
+TEST (AmpHero, ShowsTheEmbeddedPhotographOfEachModel)
+{
+    AmpHero face;
+    face.setSize (600, 800);
+    const auto fallbackFace = makeFace (600, 800, 0);
+    const juce::Rectangle<int> photoArea (27, 14, 552, 772);
+
+    for (int model = 0; model < numAmpModels; ++model)
+    {
+        face.setAmpModel (model);
+        fallbackFace->setAmpModel (model);
+        const auto withPhotograph = render (face);
+        const auto without = render (*fallbackFace);
+
+        int differing = 0;
+
+        for (int y = photoArea.getY(); y < photoArea.getBottom(); y += 4)
+            for (int x = photoArea.getX(); x < photoArea.getRight(); x += 4)
+                if (withPhotograph.getPixelAt (x, y) != without.getPixelAt (x, y))
+                    ++differing;
+
+        EXPECT_GT (differing, 2000) << model;
+    }
+}
+
 TEST (AmpHero, LightStripsTakeDarkCaptions)
 {
     const auto countBrightness = [] (const juce::Image& image, juce::Rectangle<int> area, float from, float to)
