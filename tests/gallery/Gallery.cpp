@@ -114,17 +114,45 @@ void levelMeters (Sheet& sheet)
     {
         auto meter = std::make_unique<LevelMeter>();
         meter->setLevel (level);
-        sheet.add (std::move (meter), { x, 20, 19, 220 }, juce::String (level, 0) + " dB");
+        sheet.add (std::move (meter), { x, 20, 19, 214 }, juce::String (level, 0) + " dB");
         x += 70;
     }
 
     auto wide = std::make_unique<LevelMeter>();
     wide->setLevel (-20.0f);
-    sheet.add (std::move (wide), { x, 20, 40, 220 }, "-20 dB, 40 px");
+    sheet.add (std::move (wide), { x, 20, 40, 214 }, "-20 dB, 40 px");
 }
 
 void dials (Sheet& sheet, std::vector<std::unique_ptr<std::atomic<float>>>& fields)
 {
+    struct Binding
+    {
+        const char* caption;
+        float fieldValue;
+        double minimum, maximum, interval;
+        const char* suffix;
+        float scale;
+        juce::Rectangle<int> bounds;
+        const char* label;
+    };
+
+    // The main screen's sizes at its opening size.
+    const Binding bindings[] {
+        { "INPUT", 0.0f, -24.0, 24.0, 0.5, " dB", 1.0f, { 20, 20, 176, 73 }, "INPUT, 176 x 73" },
+        { "THRESHOLD", -54.0f, -80.0, -20.0, 1.0, " dB", 1.0f, { 20, 130, 176, 73 }, "THRESHOLD, 176 x 73" },
+        { "MASTER", -12.0f, -60.0, 3.0, 0.5, " dB", 1.0f, { 230, 20, 145, 228 }, "MASTER, 145 x 228" },
+        { "DRIVE", 0.35f, 0.0, 100.0, 1.0, "%", 0.01f, { 410, 20, 142, 50 }, "editor dial, 142 x 50" },
+        { "MIX", 0.85f, 0.0, 100.0, 1.0, "%", 0.01f, { 410, 130, 142, 50 }, "editor dial, 142 x 50" },
+    };
+
+    for (const auto& b : bindings)
+    {
+        fields.push_back (std::make_unique<std::atomic<float>> (b.fieldValue));
+        auto dial = std::make_unique<Dial>();
+        dial->bind (b.caption, fields.back().get(), b.minimum, b.maximum, b.interval, b.suffix, b.scale);
+        sheet.add (std::move (dial), b.bounds, b.label);
+    }
+
     const float values[] { 0.0f, 0.25f, 0.5f, 0.73f, 1.0f };
     int x = 20;
 
@@ -133,7 +161,7 @@ void dials (Sheet& sheet, std::vector<std::unique_ptr<std::atomic<float>>>& fiel
         fields.push_back (std::make_unique<std::atomic<float>> (value));
         auto dial = std::make_unique<Dial>();
         dial->bind ("GAIN", fields.back().get(), 0.0, 100.0, 1.0, "%", 0.01f);
-        sheet.add (std::move (dial), { x, 20, 110, 130 }, "studio " + juce::String (value, 2));
+        sheet.add (std::move (dial), { x, 290, 110, 130 }, "studio " + juce::String (value, 2));
         x += 130;
     }
 
@@ -145,7 +173,7 @@ void dials (Sheet& sheet, std::vector<std::unique_ptr<std::atomic<float>>>& fiel
         auto dial = std::make_unique<Dial>();
         dial->bind ("VOLUME", fields.back().get(), 0.0, 100.0, 1.0, "%", 0.01f);
         dial->setAmpFaceStyle();
-        sheet.add (std::move (dial), { x + 24, 190, 62, 62 }, "amp knob " + juce::String (value, 2));
+        sheet.add (std::move (dial), { x + 24, 460, 62, 62 }, "amp knob " + juce::String (value, 2));
         x += 130;
     }
 }
@@ -209,7 +237,8 @@ void ampFaces (Sheet& sheet, bool photographs)
 
     for (int model = 0; model < numAmpModels; ++model)
     {
-        const juce::Rectangle<int> bounds (20 + (model % 2) * 680, 20 + (model / 2) * 300, 650, 260);
+        // The face's size in the main window at its opening size.
+        const juce::Rectangle<int> bounds (20 + (model % 2) * 850, 20 + (model / 2) * 290, 818, 246);
         auto face = photographs ? std::make_unique<AmpHero>()
                                 : std::make_unique<AmpHero> (std::array<juce::Image, numAmpModels>());
         face->setAmpModel (model);
@@ -253,15 +282,15 @@ void tuners (Sheet& sheet)
         auto display = std::make_unique<TunerDisplay>();
         display->setReading (state.reading);
         display->setTunerEnabled (state.enabled);
-        sheet.add (std::move (display), { 20, y, 560, 96 }, state.caption);
-        y += 130;
+        sheet.add (std::move (display), { 20, y, 936, 54 }, state.caption);
+        y += 90;
     }
 }
 
 void signalChains (Sheet& sheet)
 {
     auto standard = std::make_unique<SignalChain>();
-    sheet.add (std::move (standard), { 20, 20, 1000, 80 }, "1000 x 80, as constructed (AMP selected)");
+    sheet.add (std::move (standard), { 20, 20, 1284, 72 }, "1284 x 72, as constructed (AMP selected)");
 
     auto active = std::make_unique<SignalChain>();
     active->setStageStates (true, true, true, true, true);
@@ -370,7 +399,7 @@ int main (int argc, char** argv)
         write (sheet, "level_meter.png");
     }
     {
-        Sheet sheet (lookAndFeel, 680, 290);
+        Sheet sheet (lookAndFeel, 680, 560);
         dials (sheet, dialFields);
         write (sheet, "dial.png");
     }
@@ -385,22 +414,22 @@ int main (int argc, char** argv)
         write (sheet, "pedal_library.png");
     }
     {
-        Sheet sheet (lookAndFeel, 1360, 1230);
+        Sheet sheet (lookAndFeel, 1710, 1200);
         ampFaces (sheet, true);
         write (sheet, "amp_face.png");
     }
     {
-        Sheet sheet (lookAndFeel, 1360, 1230);
+        Sheet sheet (lookAndFeel, 1710, 1200);
         ampFaces (sheet, false);
         write (sheet, "amp_face_fallback.png");
     }
     {
-        Sheet sheet (lookAndFeel, 600, 800);
+        Sheet sheet (lookAndFeel, 980, 560);
         tuners (sheet);
         write (sheet, "tuner_display.png");
     }
     {
-        Sheet sheet (lookAndFeel, 1260, 340);
+        Sheet sheet (lookAndFeel, 1330, 340);
         signalChains (sheet);
         write (sheet, "signal_chain.png");
     }
