@@ -97,6 +97,15 @@ TEST (PedalCard, PhotographIsCentredAndNeverEnlarged)
     EXPECT_TRUE (isNear (none.getPixelAt (75, 36), juce::Colour (0xff201f1e), 8)) << "the body shows through";
 }
 
+TEST (PedalCard, NameStripRunsAlongTheBottom)
+{
+    // At 150 x 96 the strip is (2, 71, 146, 23), almost black over the body.
+    const auto image = render (*makeCard());
+    EXPECT_TRUE (isNear (image.getPixelAt (20, 72), juce::Colour (0xff0b0b0a), 3));
+    EXPECT_TRUE (isNear (image.getPixelAt (140, 92), juce::Colour (0xff0b0b0a), 3));
+    EXPECT_FALSE (isNear (image.getPixelAt (20, 69), juce::Colour (0xff0b0b0a), 6)) << "the body above it";
+}
+
 TEST (PedalCard, TinyCardsDrawNothing)
 {
     const std::pair<int, int> sizes[] { { 4, 96 }, { 150, 4 }, { 3, 3 } };
