@@ -142,14 +142,30 @@ std::vector<Window> findWindows (::Display* d, const std::string& title)
     return found;
 }
 
+/** The program's main window once it has settled. While the window is being
+    set up, JUCE may show a native window briefly and then replace it, so a
+    window only counts once it has stayed the same for a moment. */
 std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit)
 {
     const auto end = Clock::now() + limit;
+    std::optional<Window> candidate;
+    auto candidateSince = Clock::now();
 
     while (Clock::now() < end)
     {
-        if (auto windows = findWindows (d, "Tonegarth"); windows.size() == 1)
-            return windows.front();
+        const auto windows = findWindows (d, "Tonegarth");
+        const std::optional<Window> current = windows.size() == 1 ? std::optional<Window> (windows.front())
+                                                                  : std::nullopt;
+
+        if (current != candidate)
+        {
+            candidate = current;
+            candidateSince = Clock::now();
+        }
+        else if (candidate && Clock::now() - candidateSince >= 300ms)
+        {
+            return candidate;
+        }
 
         std::this_thread::sleep_for (20ms);
     }
@@ -247,6 +263,7 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
+    if (findWindows (x.display, "Tonegarth").size() != 1u) { fprintf (stderr, "window %lx status %d\n", *window, *status); system (("xwininfo -root -tree >&2; xwininfo -id " + std::to_string (*window) + " >&2; xprop -id " + std::to_string (*window) + " >&2; pgrep -a Tonegarth >&2").c_str()); }
 
     const Atom activate = XInternAtom (x.display, "_NET_ACTIVE_WINDOW", False);
     bool raised = false;
