@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TONEGARTH_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
-TONEGARTH_BUILD_DIR="$build" "$root/scripts/build.sh" -DTONEGARTH_BUILD_TESTS=ON
+TONEGARTH_BUILD_DIR="$build" "$root/scripts/build.sh" -DTONEGARTH_BUILD_TESTS=ON -DTONEGARTH_BUILD_BENCH=ON
 
 scratch="$(mktemp -d /tmp/tonegarth-test.XXXXXX)"
 xvfb_pid=""
@@ -28,12 +28,13 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# A virtual display of its own, 1920x1080 like a common desktop.
+# A virtual display of its own, 1920x1080 like a common desktop. It must not
+# reset when its last client leaves, or it forgets atoms between tests.
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
     display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 100); do

@@ -179,12 +179,12 @@ void InstanceChannel::acceptConnection()
                                                 (int) received.getSize()));
 }
 
-bool InstanceChannel::send (const juce::String& message)
+bool InstanceChannel::send (const juce::String& message, int patienceMs)
 {
-    return send (defaultFolder(), message);
+    return send (defaultFolder(), message, patienceMs);
 }
 
-bool InstanceChannel::send (const juce::File& folder, const juce::String& message)
+bool InstanceChannel::send (const juce::File& folder, const juce::String& message, int patienceMs)
 {
     if (! makePrivateFolder (folder))
         return false;
@@ -194,26 +194,40 @@ bool InstanceChannel::send (const juce::File& folder, const juce::String& messag
     if (! makeAddress (folder.getChildFile (socketName), address))
         return false;
 
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-    if (fd < 0)
-        return false;
-
-    setTimeout (fd, SO_SNDTIMEO, 1000);
-
     const auto bytes = message.toStdString();
     const auto length = std::min (bytes.size(), (size_t) maxMessageBytes);
-    bool sent = ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
-             && peerIsThisUser (fd);
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) std::max (patienceMs, 0);
 
-    for (size_t done = 0; sent && done < length;)
+    for (;;)
     {
-        const auto n = ::write (fd, bytes.data() + done, length - done);
-        sent = n > 0;
-        done += sent ? (size_t) n : 0;
-    }
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
 
-    ::close (fd);
-    return sent;
+        if (fd < 0)
+            return false;
+
+        if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+        {
+            ::close (fd);
+
+            if (juce::Time::getMillisecondCounter() >= giveUpAt)
+                return false;
+
+            juce::Thread::sleep (25);
+            continue;
+        }
+
+        setTimeout (fd, SO_SNDTIMEO, 1000);
+        bool sent = peerIsThisUser (fd);
+
+        for (size_t done = 0; sent && done < length;)
+        {
+            const auto n = ::write (fd, bytes.data() + done, length - done);
+            sent = n > 0;
+            done += sent ? (size_t) n : 0;
+        }
+
+        ::close (fd);
+        return sent;
+    }
 }
 } // namespace tonegarth

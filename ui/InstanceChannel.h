@@ -37,10 +37,11 @@ public:
 
     bool isListening() const noexcept { return listenFd >= 0; }
 
-    /** Sends one message to whoever listens in `folder`; false if nobody
-        does or the folder is not private to this user. */
-    static bool send (const juce::File& folder, const juce::String& message);
-    static bool send (const juce::String& message);
+    /** Sends one message to whoever listens in `folder`, waiting up to
+        `patienceMs` for a listener that is still starting up; false if nobody
+        listens or the folder is not private to this user. */
+    static bool send (const juce::File& folder, const juce::String& message, int patienceMs = 0);
+    static bool send (const juce::String& message, int patienceMs = 0);
 
     /** $XDG_RUNTIME_DIR/Tonegarth, or /tmp/tonegarth-<uid> without a
         runtime folder. Created on demand with owner-only permissions. */

@@ -29,31 +29,32 @@ bool TonegarthApplication::moreThanOneInstanceAllowed()
 
 void TonegarthApplication::initialise (const juce::String&)
 {
-    prepareX11Display();
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
-    eventPump.start();
-
     // The framework notices a second start on Linux but cannot deliver its
     // message. Later starts send it here instead; it is handed to the
     // framework's own broadcast listener (registered once this returns, before
     // the message loop reads the socket), which calls anotherInstanceStarted.
+    // Listening before the window opens narrows the time in which a second
+    // start finds the instance but no one to talk to.
     instanceChannel.listen ([] (const juce::String& message)
                             { juce::MessageManager::getInstance()->deliverBroadcastMessage (message); });
+
+    prepareX11Display();
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void TonegarthApplication::shutdown()
 {
     // Shut down without ever having been initialised: the framework found a
     // running instance and refused this start. Hand it our command line, in
-    // the form its broadcast listener expects.
+    // the form its broadcast listener expects, giving an instance that is
+    // itself just starting a moment to begin listening.
     if (mainWindow == nullptr)
     {
-        InstanceChannel::send (getApplicationName() + "/" + getCommandLineParameters());
+        InstanceChannel::send (getApplicationName() + "/" + getCommandLineParameters(), 1000);
         return;
     }
 
     instanceChannel.close();
-    eventPump.stop();
 
     // The audio set-up dialog refers to the engine's device manager, and the
     // engine dies with the main window.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "InstanceChannel.h"
-#include "X11EventPump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,6 +38,5 @@ public:
 private:
     std::unique_ptr<MainWindow> mainWindow;
     InstanceChannel instanceChannel;
-    X11EventPump eventPump;
 };
 } // namespace tonegarth

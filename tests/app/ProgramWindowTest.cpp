@@ -2,6 +2,7 @@
 // the outside, as a window manager and a player would see it.
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -141,14 +142,30 @@ std::vector<Window> findWindows (::Display* d, const std::string& title)
     return found;
 }
 
+/** The program's main window once it has settled. While the window is being
+    set up, JUCE may show a native window briefly and then replace it, so a
+    window only counts once it has stayed the same for a moment. */
 std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit)
 {
     const auto end = Clock::now() + limit;
+    std::optional<Window> candidate;
+    auto candidateSince = Clock::now();
 
     while (Clock::now() < end)
     {
-        if (auto windows = findWindows (d, "Tonegarth"); windows.size() == 1)
-            return windows.front();
+        const auto windows = findWindows (d, "Tonegarth");
+        const std::optional<Window> current = windows.size() == 1 ? std::optional<Window> (windows.front())
+                                                                  : std::nullopt;
+
+        if (current != candidate)
+        {
+            candidate = current;
+            candidateSince = Clock::now();
+        }
+        else if (candidate && Clock::now() - candidateSince >= 300ms)
+        {
+            return candidate;
+        }
 
         std::this_thread::sleep_for (20ms);
     }
@@ -169,11 +186,31 @@ void sendCloseRequest (::Display* d, Window w)
     XFlush (d);
 }
 
+/** JUCE's single-instance lock is one file for the whole machine: while
+    any Tonegarth runs, a start counts as a second one. */
+bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+
+    while (Clock::now() < end)
+    {
+        juce::InterProcessLock lock ("juceAppLock_Tonegarth");
+
+        if (lock.enter (0))
+            return true;
+
+        std::this_thread::sleep_for (100ms);
+    }
+
+    return false;
+}
+
 struct ProgramWindowTest : public testing::Test
 {
     void SetUp() override
     {
         ASSERT_NE (x.display, nullptr) << "no X display; run under the test display";
+        ASSERT_TRUE (waitUntilNoInstanceRuns (30s)) << "another Tonegarth keeps running on this machine";
     }
 
     Display x;
@@ -223,7 +260,8 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     Program second;
     ASSERT_TRUE (second.started());
     const auto status = second.waitForExit (2s);
-    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s";
+    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s, with "
+                                     << findWindows (x.display, "Tonegarth").size() << " windows open";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
 

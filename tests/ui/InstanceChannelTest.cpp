@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,24 @@ TEST_F (InstanceChannelTest, DeliversAMessageFromALaterStart)
 
     ASSERT_EQ (received.size(), 1);
     EXPECT_EQ (received[0], juce::String::fromUTF8 ("Tonegarth/--x \xc2\xb7 y"));
+}
+
+TEST_F (InstanceChannelTest, ASenderWaitsForAListenerThatIsStillStarting)
+{
+    std::atomic<bool> sent { false };
+    std::thread sender ([&] { sent = InstanceChannel::send (folder, "Tonegarth/late", 3000); });
+
+    juce::Thread::sleep (300);
+    juce::StringArray received;
+    InstanceChannel channel;
+    ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
+
+    for (int i = 0; i < 50 && received.isEmpty(); ++i)
+        pumpMessages (50);
+
+    sender.join();
+    EXPECT_TRUE (sent);
+    EXPECT_EQ (received, juce::StringArray ("Tonegarth/late"));
 }
 
 TEST_F (InstanceChannelTest, SendingWithNobodyListeningFails)
