@@ -79,7 +79,7 @@ void TonegarthApplication::systemRequestedQuit()
 
 //==============================================================================
 TonegarthApplication::MainWindow::MainWindow (const juce::String& name)
-    : DocumentWindow (name, juce::Colour (0xff090c12), juce::DocumentWindow::allButtons)
+    : DocumentWindow (name, juce::Colour (0xff090c12), juce::DocumentWindow::allButtons, false)
 {
     setUsingNativeTitleBar (true);
     setContentOwned (new MainComponent(), true);
@@ -92,6 +92,11 @@ TonegarthApplication::MainWindow::MainWindow (const juce::String& name)
 
     setResizeLimits (size.minWidth, size.minHeight, WindowSizing::maxWidth, WindowSizing::maxHeight);
     centreWithSize (size.width, size.height);
+
+    // Only now does the window get its native counterpart: built any earlier,
+    // a bare default-sized one would stand on screen while the main component
+    // opens the audio device.
+    addToDesktop (getDesktopWindowStyleFlags());
     setVisible (true);
 }
 
