@@ -99,7 +99,10 @@ TEST_F (EngineRealTime, BlockingCallCounterSeesLocksSleepsAndWaits)
     EXPECT_GE (counter.getNumCalls(), 1);
 
     const long before = writeSystemCalls();
-    ASSERT_GE (before, 0) << "the kernel keeps no per-thread I/O counts";
+
+    if (before < 0)
+        GTEST_SKIP() << "this kernel keeps no per-thread I/O counts";
+
     std::fputs ("\n", stderr);
     EXPECT_GT (writeSystemCalls(), before);
 }
@@ -175,7 +178,11 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
     EXPECT_EQ (deallocations, 0);
     EXPECT_EQ (blockingCalls, 0);
     EXPECT_EQ (switches, 0);
-    EXPECT_EQ (writes, 0);
+
+    if (writesBefore >= 0)
+    {
+        EXPECT_EQ (writes, 0);
+    }
 
     // It really ran: the chain measured and the tuner ring filled.
     EXPECT_GT (engine.getInputLevelDb(), -3.0f);
