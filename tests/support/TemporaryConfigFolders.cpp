@@ -1,12 +1,31 @@
 #include "TemporaryConfigFolders.h"
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace tonegarth
 {
+namespace
+{
+/** A new folder that no other process can be given as well, as test
+    binaries run side by side. */
+juce::File createUniqueFolder()
+{
+    auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile ("tonegarth-config-XXXXXX")
+                    .getFullPathName()
+                    .toStdString();
+
+    if (::mkdtemp (path.data()) == nullptr)
+        throw std::runtime_error ("cannot create a temporary folder");
+
+    return juce::File (path);
+}
+} // namespace
+
 TemporaryConfigFolders::TemporaryConfigFolders()
-    : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("tonegarth-config", {}, false))
+    : root (createUniqueFolder())
 {
     getUserConfig().createDirectory();
     getSystemConfig().createDirectory();
