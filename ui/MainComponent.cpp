@@ -11,7 +11,22 @@ struct MainComponent::Impl : public juce::Component
     Impl()
     {
         setOpaque (true);
+
+        // Every start plays the first preset with an empty board.
         engine.applyPreset (0);
+
+        for (auto* pedalOn : { &engine.settings.compOn, &engine.settings.driveOn, &engine.settings.fuzzOn,
+                               &engine.settings.chorusOn, &engine.settings.phaserOn, &engine.settings.tremoloOn,
+                               &engine.settings.delayOn, &engine.settings.reverbOn, &engine.settings.bassCompOn,
+                               &engine.settings.bassDriveOn })
+            pedalOn->store (false);
+    }
+
+    ~Impl() override
+    {
+        // Save the device set-up and detach the audio callback before anything
+        // the callback could reach is destroyed.
+        engine.stop();
     }
 
     void paint (juce::Graphics& g) override
