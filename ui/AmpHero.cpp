@@ -181,8 +181,9 @@ void AmpHero::paint (juce::Graphics& g)
     const juce::Rectangle<float> plate (18.0f, 17.0f, plateWidth, 48.0f);
     g.setColour (juce::Colour (0xcc000000));
     g.fillRoundedRectangle (plate, 4.0f);
+    // Half a pixel inside, so the one-pixel line covers whole pixels.
     g.setColour (accent.withAlpha ((juce::uint8) 0xe6));
-    g.drawRoundedRectangle (plate, 4.0f, 1.0f);
+    g.drawRoundedRectangle (plate.reduced (0.5f), 4.0f, 1.0f);
 
     const auto textWidth = juce::jmax (juce::roundToInt (plateWidth) - 22, 0);
     g.setColour (juce::Colour (Palette::cream));

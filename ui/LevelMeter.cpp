@@ -49,8 +49,9 @@ void LevelMeter::paint (juce::Graphics& g)
     g.setGradientFill (gradient);
     g.fillRoundedRectangle (bar, 3.0f);
 
+    // Half a pixel inside, so the one-pixel line covers whole pixels.
     g.setColour (juce::Colour (Palette::controlOutline));
-    g.drawRoundedRectangle (well, 5.0f, 1.0f);
+    g.drawRoundedRectangle (well.reduced (0.5f), 5.0f, 1.0f);
 
     for (int i = 1; i <= 5; ++i)
     {

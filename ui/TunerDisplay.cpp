@@ -122,8 +122,9 @@ void TunerDisplay::paint (juce::Graphics& g)
     g.setGradientFill (bodyGradient);
     g.fillRoundedRectangle (body, 6.0f);
 
+    // Half a pixel inside, so the one-pixel line covers whole pixels.
     g.setColour (juce::Colour (0xff6b5a3e));
-    g.drawRoundedRectangle (body, 6.0f, 1.0f);
+    g.drawRoundedRectangle (body.reduced (0.5f), 6.0f, 1.0f);
 
     g.setColour (juce::Colour (Palette::mutedText));
     g.setFont (juce::Font (8.5f, juce::Font::bold));

@@ -185,6 +185,30 @@ TEST (AmpHero, LightStripsTakeDarkCaptions)
     }
 }
 
+TEST (AmpHero, NamePlateOutlineCoversThePlatesEdgePixelsExactly)
+{
+    // At 900 x 500 the plate is 18..338 x 17..65. Its one-pixel outline lies
+    // half a pixel inside, so the pixels just outside show only the stage and
+    // the plate's edge pixels show the outline over the plate's black.
+    const auto accent = juce::Colour (0xffd6c19a).withAlpha ((juce::uint8) 0xe6);
+    const auto image = render (*makeFace (900, 500, 4));
+
+    struct Case
+    {
+        juce::Point<int> outside, beyond, edge;
+    };
+
+    const Case cases[] { { { 17, 41 }, { 16, 41 }, { 18, 41 } }, { { 150, 16 }, { 150, 15 }, { 150, 17 } } };
+
+    for (const auto& c : cases)
+    {
+        const auto stage = image.getPixelAt (c.beyond.x, c.beyond.y);
+        EXPECT_TRUE (isNear (image.getPixelAt (c.outside.x, c.outside.y), stage, 2)) << c.outside.toString();
+        const auto expected = stage.overlaidWith (juce::Colour (0xcc000000)).overlaidWith (accent);
+        EXPECT_TRUE (isNear (image.getPixelAt (c.edge.x, c.edge.y), expected, 3)) << c.edge.toString();
+    }
+}
+
 TEST (AmpHero, EmptyFaceDrawsNothing)
 {
     for (const auto& [width, height] : { std::pair { 0, 300 }, std::pair { 600, 0 } })

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tonegarth
 {
 using namespace test;
@@ -49,7 +51,6 @@ TEST (LevelMeter, BarRisesFromTheBottomOverTheWellGradient)
     auto image = render (meter);
     EXPECT_EQ (argbAt (image, 20, 100), well.getARGB()) << "no bar at -100 dB";
     EXPECT_EQ (argbAt (image, 20, 65), 0xff3d372du) << "scale line";
-    EXPECT_TRUE (isNear (image.getPixelAt (1, 60), juce::Colour (0x803d372d), 2)) << "outline on the well's edge";
 
     meter.setLevel (-30.0f);
     image = render (meter);
@@ -61,6 +62,23 @@ TEST (LevelMeter, BarRisesFromTheBottomOverTheWellGradient)
     image = render (meter);
     EXPECT_TRUE (isNear (image.getPixelAt (20, 5), juce::Colour (0xffff5c65), 25)) << "red at the top";
     EXPECT_TRUE (isNear (image.getPixelAt (20, 37), juce::Colour (0xffffcd70), 6)) << "amber at 0.28 of the well";
+}
+
+TEST (LevelMeter, OutlineCoversTheWellsEdgePixelsExactly)
+{
+    // The one-pixel outline lies half a pixel inside the well (2..38 x 2..128),
+    // so it fills the well's outermost columns and rows and nothing outside.
+    LevelMeter meter;
+    meter.setSize (40, 130);
+    const auto image = render (meter);
+
+    const std::tuple<int, int, juce::uint32> cases[] { { 1, 60, 0x00000000 }, { 2, 60, 0xff3d372d },
+                                                       { 37, 60, 0xff3d372d }, { 38, 60, 0x00000000 },
+                                                       { 20, 1, 0x00000000 }, { 20, 2, 0xff3d372d },
+                                                       { 20, 127, 0xff3d372d }, { 20, 128, 0x00000000 } };
+
+    for (const auto& [x, y, colour] : cases)
+        EXPECT_EQ (argbAt (image, x, y), colour) << x << ", " << y;
 }
 
 TEST (LevelMeter, ScaleLinesNeedAWellWiderThanFourPixels)

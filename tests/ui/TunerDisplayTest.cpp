@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tonegarth
 {
 using namespace test;
@@ -208,6 +210,23 @@ TEST (TunerDisplay, NeedleStandsAtTheCentsOnTheScale)
     waiting.display.setSize (400, 60);
     const auto faint = render (waiting.display).getPixelAt (196, 28);
     EXPECT_LT (faint.getBrightness(), 0.5f) << "without a reading the centred needle is faint";
+}
+
+TEST (TunerDisplay, BodyOutlineCoversTheBodysEdgePixelsExactly)
+{
+    // At 300 x 80 the body is 1..299 x 1..79 and its shadow 1..299 x 3..81;
+    // the one-pixel outline lies half a pixel inside the body.
+    Tuner tuner;
+    tuner.display.setSize (300, 80);
+    const auto image = render (tuner.display);
+
+    const std::tuple<int, int, juce::uint32> cases[] { { 0, 40, 0x00000000 }, { 1, 40, 0xff6b5a3e },
+                                                       { 298, 40, 0xff6b5a3e }, { 299, 40, 0x00000000 },
+                                                       { 150, 0, 0x00000000 }, { 150, 1, 0xff6b5a3e },
+                                                       { 150, 78, 0xff6b5a3e }, { 150, 79, 0xa3000000 } };
+
+    for (const auto& [x, y, colour] : cases)
+        EXPECT_EQ (argbAt (image, x, y), colour) << x << ", " << y;
 }
 
 TEST (TunerDisplay, NeverTakesTheMouse)
