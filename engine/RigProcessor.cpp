@@ -88,6 +88,17 @@ AmpDriveRange getAmpDriveRange (int model) noexcept
 
     return { 17.0f, 1.0f };
 }
+
+/** The offset inside the tanh of the shapers that have one, 0 for the rest.
+    A table indexed at run time, not a switch of literals: the tanh of the
+    offset must come from the same library call as the tanh of the signal.
+    Folded by the compiler from a constant it can differ in the last bit,
+    and then silence no longer gives silence. */
+float getAmpShaperOffset (int model) noexcept
+{
+    static constexpr float offsets[numAmpModels] { 0.0f, 0.075f, 0.0f, 0.0f, 0.045f, 0.035f, 0.0f };
+    return offsets[model];
+}
 } // namespace
 
 RigProcessor::RigProcessor()
@@ -290,6 +301,8 @@ void RigProcessor::updateBlockConstants() noexcept
     b.ampShaperGain = static_cast<AmpModel> (p.ampModel) == AmpModel::nightLead ? 3.8f * g + 2.2f
                                                                                  : 2.8f * g + 1.35f;
     b.ampOutputGain = p.ampVolume * 1.25f + 0.12f;
+    b.ampOffset = getAmpShaperOffset (p.ampModel);
+    b.ampOffsetTanh = std::tanh (b.ampOffset);
 
     b.chorusDepthSamples = static_cast<float> (sampleRate * 0.0075);
     b.chorusCentreSamples = static_cast<float> (sampleRate * 0.014);
@@ -352,7 +365,7 @@ float RigProcessor::processAmplifier (float x) noexcept
             break;
 
         case AmpModel::copper65:
-            z = 0.82f * (std::tanh (driven + 0.075f) - std::tanh (0.075f));
+            z = 0.82f * (std::tanh (driven + block.ampOffset) - block.ampOffsetTanh);
             break;
 
         case AmpModel::britStack:
@@ -369,13 +382,13 @@ float RigProcessor::processAmplifier (float x) noexcept
 
         case AmpModel::ivoryClassA:
         {
-            const float a = 0.86f * (std::tanh (driven + 0.045f) - std::tanh (0.045f));
+            const float a = 0.86f * (std::tanh (driven + block.ampOffset) - block.ampOffsetTanh);
             z = 0.22f * std::tanh (1.45f * a) + 0.78f * a;
             break;
         }
 
         case AmpModel::deepTube800:
-            z = 0.9f * (std::tanh (driven + 0.035f) - std::tanh (0.035f));
+            z = 0.9f * (std::tanh (driven + block.ampOffset) - block.ampOffsetTanh);
             break;
 
         case AmpModel::blueCurrent410:

@@ -79,7 +79,7 @@ private:
         float driveFactor, driveWetGain;
         float fuzzFactor, fuzzWetGain;
         float bassDriveFactor, bassDriveWetGain;
-        float ampDrive, ampShaperGain, ampOutputGain;
+        float ampDrive, ampShaperGain, ampOutputGain, ampOffset, ampOffsetTanh;
         float chorusDepthSamples, chorusCentreSamples, chorusIncrement;
         float phaserIncrement, tremoloIncrement;
         float wowIncrement, wowDepthSamples, delaySamples;

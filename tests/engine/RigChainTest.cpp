@@ -1,5 +1,6 @@
 #include "RigProcessor.h"
 
+#include "AmpModel.h"
 #include "GuitarSignal.h"
 #include "RigSettings.h"
 
@@ -61,6 +62,32 @@ TEST (RigChain, WithEverySwitchOffOnlyTheAmplifierAndMasterRemain)
         float z = 0.92f * std::tanh (drive * pre.process (x));
         z = presence.process (treble.process (mid.process (bass.process (z))));
         ASSERT_FLOAT_EQ (processor.processSample (x), z * volume * master);
+    }
+}
+
+TEST (RigChain, SilenceStaysSilentThroughEveryAmplifierModel)
+{
+    // The shapers with an offset inside the tanh subtract the tanh of that
+    // offset; both must come out of the same function, or silence turns into
+    // a tiny constant that the tone stack and the echo carry on.
+    for (int model = 0; model < numAmpModels; ++model)
+    {
+        RigSettings s;
+        setAllSwitches (s, true);
+        s.ampModel = model;
+        s.ampGain = 1.0f;
+        s.masterDb = 12.0f;
+
+        RigProcessor processor;
+        processor.prepare (fs);
+
+        for (int block = 0; block < 10; ++block)
+        {
+            processor.updateParameters (s);
+
+            for (int i = 0; i < 480; ++i)
+                ASSERT_EQ (processor.processSample (0.0f), 0.0f) << "model " << model << ", sample " << block * 480 + i;
+        }
     }
 }
 

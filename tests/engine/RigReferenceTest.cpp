@@ -143,7 +143,7 @@ public:
             switch (model)
             {
                 case 0: z = 0.92f * std::tanh (drive * y); break;
-                case 1: z = 0.82f * (std::tanh (drive * y + 0.075f) - std::tanh (0.075f)); break;
+                case 1: z = 0.82f * (std::tanh (drive * y + offsets[1]) - std::tanh (offsets[1])); break;
                 case 2: z = 0.78f * std::tanh (std::tanh (drive * y) * 0.72f * (2.8f * g + 1.35f)); break;
                 case 3:
                 {
@@ -154,11 +154,11 @@ public:
                 }
                 case 4:
                 {
-                    const float a = 0.86f * (std::tanh (drive * y + 0.045f) - std::tanh (0.045f));
+                    const float a = 0.86f * (std::tanh (drive * y + offsets[4]) - std::tanh (offsets[4]));
                     z = 0.22f * std::tanh (1.45f * a) + 0.78f * a;
                     break;
                 }
-                case 5: z = 0.9f * (std::tanh (drive * y + 0.035f) - std::tanh (0.035f)); break;
+                case 5: z = 0.9f * (std::tanh (drive * y + offsets[5]) - std::tanh (offsets[5])); break;
                 default: z = std::tanh (drive * y) * 0.94f * 0.82f + 0.18f * y; break;
             }
 
@@ -277,6 +277,9 @@ private:
 
     const RigSettings* s = nullptr;
     double fs = 48000.0;
+    // The shapers' offsets, read at run time so that the compiler cannot fold
+    // their tanh from a literal: it must be the same call as the signal's.
+    float offsets[7] { 0.0f, 0.075f, 0.0f, 0.0f, 0.045f, 0.035f, 0.0f };
     float gateEnv = 0, gateGain = 0, compEnv = 0, compGain = 1, bassCompEnv = 0, bassCompGain = 1, limiterGain = 1;
     Biquad pre, bass, mid, treble, presence, cabHigh, cabLow, cabPeak;
     OnePole driveTone, fuzzTone, split, bassDriveTone, delayTone;
