@@ -1,7 +1,9 @@
 #include "TonegarthApplication.h"
 
+#include "BinaryData.h"
 #include "MainComponent.h"
 #include "ModalWindows.h"
+#include "StudioLookAndFeel.h"
 #include "WindowSizing.h"
 #include "X11Display.h"
 
@@ -97,6 +99,11 @@ TonegarthApplication::MainWindow::MainWindow (const juce::String& name)
     // a bare default-sized one would stand on screen while the main component
     // opens the audio device.
     addToDesktop (getDesktopWindowStyleFlags());
+
+    // The emblem for the task bar and window switcher.
+    if (auto* peer = getPeer())
+        peer->setIcon (loadImage (BinaryData::tonegarthicon_png, BinaryData::tonegarthicon_pngSize));
+
     setVisible (true);
 }
 

@@ -231,6 +231,21 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
     EXPECT_EQ (attributes.width, 1320);
     EXPECT_EQ (attributes.height, 900);
 
+    // The window carries the program's emblem (width, height, ARGB pixels).
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* icon = nullptr;
+    ASSERT_EQ (XGetWindowProperty (x.display, *window, XInternAtom (x.display, "_NET_WM_ICON", False), 0, 2,
+                                   False, XA_CARDINAL, &type, &format, &count, &after, &icon),
+               Success);
+    ASSERT_NE (icon, nullptr) << "no window icon";
+    const auto* size = reinterpret_cast<const unsigned long*> (icon);
+    EXPECT_EQ (count, 2u);
+    EXPECT_EQ (size[0], 256u);
+    EXPECT_EQ (size[1], 256u);
+    XFree (icon);
+
     sendCloseRequest (x.display, *window);
 
     const auto status = program.waitForExit (2s);
