@@ -15,6 +15,25 @@ namespace tonegarth
 {
 namespace
 {
+/** A plain client socket connected to `socketFile`, bypassing the channel's
+    own sender; -1 if the connection is refused. */
+int connectDirectly (const juce::File& socketFile)
+{
+    const auto path = socketFile.getFullPathName().toStdString();
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+
+    if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+    {
+        ::close (fd);
+        return -1;
+    }
+
+    return fd;
+}
+
 struct InstanceChannelTest : public testing::Test
 {
     void SetUp() override
@@ -116,12 +135,8 @@ TEST_F (InstanceChannelTest, BoundsTheLengthOfAMessage)
     EXPECT_EQ (received[0].length(), InstanceChannel::maxMessageBytes);
 
     // ...and the listener ignores a peer that sends more than that.
-    const auto path = folder.getChildFile ("instance.sock").getFullPathName().toStdString();
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
-    ASSERT_EQ (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+    const int fd = connectDirectly (folder.getChildFile ("instance.sock"));
+    ASSERT_GE (fd, 0);
     const std::string tooLong ((size_t) InstanceChannel::maxMessageBytes + 1, 'b');
     ASSERT_EQ (::write (fd, tooLong.data(), tooLong.size()), (ssize_t) tooLong.size());
     ::close (fd);
@@ -145,7 +160,7 @@ TEST_F (InstanceChannelTest, RefusesAnotherUser)
     ::chmod (folder.getChildFile ("instance.sock").getFullPathName().toRawUTF8(), 0666);
     ::chmod (root.getFullPathName().toRawUTF8(), 0777);
 
-    const auto path = folder.getChildFile ("instance.sock").getFullPathName().toStdString();
+    const auto socketFile = folder.getChildFile ("instance.sock");
     const pid_t child = ::fork();
 
     if (child == 0)
@@ -153,12 +168,9 @@ TEST_F (InstanceChannelTest, RefusesAnotherUser)
         if (::setgid (65534) != 0 || ::setuid (65534) != 0)
             ::_exit (2);
 
-        const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+        const int fd = connectDirectly (socketFile);
 
-        if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+        if (fd < 0)
             ::_exit (3);
 
         const char message[] = "Tonegarth/intruder";
