@@ -28,19 +28,22 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# A virtual display of its own, 1920x1080 like a common desktop. It must not
-# reset when its last client leaves, or it forgets atoms between tests.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+# A virtual display of its own, 1920x1080 like a common desktop. The server
+# picks a free display number itself and reports it, so parallel runs never
+# race for one. It must not reset when its last client leaves, or it forgets
+# atoms between tests.
+mkfifo "$scratch/display"
+exec {displayfd}<>"$scratch/display"
+Xvfb -displayfd "$displayfd" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
+display=""
+if ! read -r -t 20 -u "$displayfd" display || [ -z "$display" ]; then
+    echo "The virtual display did not start:" >&2
+    cat "$scratch/xvfb.log" >&2
+    exit 1
+fi
+exec {displayfd}<&-
 export DISPLAY=":$display"
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
 
 # A JACK server under a private name, so a player's own server is untouched.
 export JACK_DEFAULT_SERVER="tonegarth-test-$$"

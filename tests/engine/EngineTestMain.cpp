@@ -1,7 +1,7 @@
 #include "TemporaryConfigFolders.h"
 
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <memory>
 

@@ -5,14 +5,14 @@
 //
 // The sheets use the studio look-and-feel, as the main screen does.
 
-#include "AmpHero.h"
-#include "Dial.h"
-#include "LevelMeter.h"
-#include "PedalCard.h"
-#include "PedalLibraryPanel.h"
-#include "SignalChain.h"
-#include "StudioLookAndFeel.h"
-#include "TunerDisplay.h"
+#include "widgets/AmpHero.h"
+#include "widgets/Dial.h"
+#include "widgets/LevelMeter.h"
+#include "widgets/PedalCard.h"
+#include "widgets/PedalLibraryPanel.h"
+#include "widgets/SignalChain.h"
+#include "look/StudioLookAndFeel.h"
+#include "widgets/TunerDisplay.h"
 
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 // The engine's device manager, its JACK device and its settings file need
 // JUCE's message manager; the tests run on this thread, which becomes the

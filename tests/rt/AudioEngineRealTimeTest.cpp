@@ -4,7 +4,7 @@
 #include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <condition_variable>

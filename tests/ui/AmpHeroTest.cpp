@@ -1,4 +1,4 @@
-#include "AmpHero.h"
+#include "widgets/AmpHero.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TonegarthApplication.h"
+#include "app/TonegarthApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Dial.h"
+#include "widgets/Dial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "InstanceChannel.h"
+#include "platform/InstanceChannel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "LevelMeter.h"
+#include "widgets/LevelMeter.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

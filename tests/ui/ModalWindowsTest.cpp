@@ -1,4 +1,4 @@
-#include "ModalWindows.h"
+#include "app/ModalWindows.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

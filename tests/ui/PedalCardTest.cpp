@@ -1,4 +1,4 @@
-#include "PedalCard.h"
+#include "widgets/PedalCard.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

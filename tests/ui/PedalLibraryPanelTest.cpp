@@ -1,4 +1,4 @@
-#include "PedalLibraryPanel.h"
+#include "widgets/PedalLibraryPanel.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "SignalChain.h"
+#include "widgets/SignalChain.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

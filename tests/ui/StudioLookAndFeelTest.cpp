@@ -1,4 +1,4 @@
-#include "StudioLookAndFeel.h"
+#include "look/StudioLookAndFeel.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

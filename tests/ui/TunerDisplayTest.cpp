@@ -1,4 +1,4 @@
-#include "TunerDisplay.h"
+#include "widgets/TunerDisplay.h"
 #include "WidgetTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "X11Display.h"
+#include "platform/X11Display.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "WindowSizing.h"
+#include "app/WindowSizing.h"
 
 #include <gtest/gtest.h>
 

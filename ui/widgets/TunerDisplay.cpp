@@ -1,6 +1,6 @@
 #include "TunerDisplay.h"
 
-#include "Palette.h"
+#include "look/Palette.h"
 
 namespace tonegarth
 {

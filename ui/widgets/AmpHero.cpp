@@ -1,7 +1,7 @@
 #include "AmpHero.h"
 
-#include "Palette.h"
-#include "StudioLookAndFeel.h"
+#include "look/Palette.h"
+#include "look/StudioLookAndFeel.h"
 
 #include <BinaryData.h>
 

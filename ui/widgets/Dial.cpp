@@ -1,6 +1,6 @@
 #include "Dial.h"
 
-#include "Palette.h"
+#include "look/Palette.h"
 
 namespace tonegarth
 {

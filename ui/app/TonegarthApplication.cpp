@@ -3,9 +3,9 @@
 #include "BinaryData.h"
 #include "MainComponent.h"
 #include "ModalWindows.h"
-#include "StudioLookAndFeel.h"
+#include "look/StudioLookAndFeel.h"
 #include "WindowSizing.h"
-#include "X11Display.h"
+#include "platform/X11Display.h"
 
 namespace tonegarth
 {

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Fails when one of the given programs needs a graphics or window-system
+# library: the engine and everything built only on it must run without them.
+set -euo pipefail
+
+status=0
+for program in "$@"; do
+    needed="$(readelf -d "$program" | grep NEEDED || true)"
+    if grep -Ei 'freetype|libpng|libjpeg|libX' <<<"$needed"; then
+        echo "$program needs a graphics library" >&2
+        status=1
+    fi
+done
+exit $status
