@@ -1,3 +1,4 @@
+#include "RigSwitches.h"
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
@@ -23,9 +24,7 @@ struct RunningEngine
 
         auto& s = engine.settings;
 
-        for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                            &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-            flag->store (true);
+        test::setEverySwitch (s, true);
     }
 
     TestAudioEngine engine;

@@ -1,5 +1,7 @@
 #include "GuitarSignal.h"
+#include "PedalType.h"
 #include "RigProcessor.h"
+#include "RigSwitches.h"
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
@@ -52,17 +54,14 @@ void setUp (AudioEngine& engine, int rig)
     {
         engine.applyPreset (0);
 
-        for (auto* pedal : { &s.compOn, &s.driveOn, &s.fuzzOn, &s.chorusOn, &s.phaserOn, &s.tremoloOn,
-                             &s.delayOn, &s.reverbOn, &s.bassCompOn, &s.bassDriveOn })
-            pedal->store (false);
+        for (int pedal = 0; pedal < numPedalTypes; ++pedal)
+            s.pedalEnableFlag (pedal)->store (false);
     }
     else if (rig == everyStage || rig == everyStageClean)
     {
         engine.applyPreset (rig == everyStage ? 3 : 0);
 
-        for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                            &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-            flag->store (true);
+        test::setEverySwitch (s, true);
     }
     else
     {

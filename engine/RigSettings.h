@@ -81,6 +81,11 @@ struct RigSettings
     std::atomic<bool> limiterOn { true }; // safety limiter on
     std::atomic<float> limiterCeilingDb { -1.0f }; // safety limiter ceiling, dB
     std::atomic<float> masterDb { -12.0f }; // master level, dB
+
+    /** The on/off flag of a pedal, given its PedalType value; null for any
+        other value. */
+    std::atomic<bool>* pedalEnableFlag (int pedalType) noexcept;
+    const std::atomic<bool>* pedalEnableFlag (int pedalType) const noexcept;
 };
 
 static_assert (std::atomic<bool>::is_always_lock_free

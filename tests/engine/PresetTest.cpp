@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -170,6 +171,25 @@ TEST (RigSettings, StartsWithItsDefaults)
 
     for (const auto& f : allFields)
         expectStored (s, f, f.defaultValue, "default");
+}
+
+TEST (RigSettings, PedalEnableFlagIsTheFlagNamedAfterThePedal)
+{
+    RigSettings s;
+    const std::array<std::atomic<bool> RigSettings::*, 10> byName {
+        &RigSettings::compOn, &RigSettings::driveOn, &RigSettings::fuzzOn, &RigSettings::chorusOn,
+        &RigSettings::phaserOn, &RigSettings::tremoloOn, &RigSettings::delayOn, &RigSettings::reverbOn,
+        &RigSettings::bassCompOn, &RigSettings::bassDriveOn,
+    };
+
+    for (int pedal = 0; pedal < 10; ++pedal)
+    {
+        EXPECT_EQ (s.pedalEnableFlag (pedal), &(s.*byName[(size_t) pedal])) << "pedal " << pedal;
+        EXPECT_EQ (std::as_const (s).pedalEnableFlag (pedal), &(s.*byName[(size_t) pedal])) << "pedal " << pedal;
+    }
+
+    for (int outside : { -1, 10, -1000, 1000 })
+        EXPECT_EQ (s.pedalEnableFlag (outside), nullptr) << outside;
 }
 
 TEST (Presets, WriteTheirTableAndLeaveEveryOtherFieldAlone)

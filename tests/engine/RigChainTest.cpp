@@ -1,4 +1,5 @@
 #include "RigProcessor.h"
+#include "RigSwitches.h"
 
 #include "AmpModel.h"
 #include "GuitarSignal.h"
@@ -20,9 +21,7 @@ constexpr double fs = 48000.0;
 /** Every switch of the rig, the three without a pedal included. */
 void setAllSwitches (RigSettings& s, bool on)
 {
-    for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                        &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-        flag->store (on);
+    test::setEverySwitch (s, on);
 }
 
 std::vector<float> guitar (int numSamples, unsigned seed, float loudest = 1.0f)

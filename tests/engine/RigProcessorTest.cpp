@@ -1,4 +1,5 @@
 #include "RigProcessor.h"
+#include "RigSwitches.h"
 
 #include "TestAudioEngine.h"
 #include "GuitarSignal.h"
@@ -242,9 +243,7 @@ TEST (RigProcessor, PrepareStartsFromTheSameStateAsANewProcessor)
     engine.applyPreset (4);
     auto& s = engine.settings;
 
-    for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                        &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-        flag->store (true);
+    test::setEverySwitch (s, true);
 
     RigProcessor used, fresh;
     used.prepare (44100.0);

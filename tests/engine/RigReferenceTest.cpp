@@ -1,4 +1,5 @@
 #include "RigProcessor.h"
+#include "RigSwitches.h"
 
 #include "TestAudioEngine.h"
 #include "GuitarSignal.h"
@@ -326,9 +327,7 @@ void randomise (RigSettings& s, std::mt19937& rng)
     s.reverbSize = pick (0, 1); s.reverbDamping = pick (0, 1); s.reverbMix = pick (0, 0.65f);
     s.limiterCeilingDb = pick (-12, 0); s.masterDb = pick (-60, 12);
 
-    for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                        &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-        flag->store (unit (rng) < 0.6f);
+    test::forEachSwitch (s, [&] (std::atomic<bool>& flag) { flag.store (unit (rng) < 0.6f); });
 }
 
 class RigReference : public ::testing::TestWithParam<double> {};

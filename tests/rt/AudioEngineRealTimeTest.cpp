@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "BlockingCallCounter.h"
+#include "RigSwitches.h"
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
@@ -47,9 +48,7 @@ long writeSystemCalls()
 
 void switchEveryStageOn (RigSettings& s)
 {
-    for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                        &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-        flag->store (true);
+    test::setEverySwitch (s, true);
 }
 } // namespace
 

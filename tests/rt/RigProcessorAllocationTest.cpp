@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "RigProcessor.h"
 #include "RigSettings.h"
+#include "RigSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,7 @@ TEST (RigProcessorRealTime, UpdateAndProcessAllocateNothingAfterPrepare)
 {
     RigSettings s;
 
-    for (auto* flag : { &s.gateOn, &s.compOn, &s.driveOn, &s.fuzzOn, &s.bassCompOn, &s.bassDriveOn, &s.cabOn,
-                        &s.chorusOn, &s.phaserOn, &s.tremoloOn, &s.delayOn, &s.reverbOn, &s.limiterOn })
-        flag->store (true);
+    test::setEverySwitch (s, true);
 
     RigProcessor processor;
     processor.prepare (48000.0);

@@ -1,6 +1,7 @@
 #include "MainComponent.h"
 
 #include "AudioEngine.h"
+#include "PedalType.h"
 
 namespace tonegarth
 {
@@ -15,11 +16,8 @@ struct MainComponent::Impl : public juce::Component
         // Every start plays the first preset with an empty board.
         engine.applyPreset (0);
 
-        for (auto* pedalOn : { &engine.settings.compOn, &engine.settings.driveOn, &engine.settings.fuzzOn,
-                               &engine.settings.chorusOn, &engine.settings.phaserOn, &engine.settings.tremoloOn,
-                               &engine.settings.delayOn, &engine.settings.reverbOn, &engine.settings.bassCompOn,
-                               &engine.settings.bassDriveOn })
-            pedalOn->store (false);
+        for (int pedal = 0; pedal < numPedalTypes; ++pedal)
+            engine.settings.pedalEnableFlag (pedal)->store (false);
     }
 
     ~Impl() override
