@@ -136,16 +136,18 @@ public:
     /** Device input channel that feeds the chain (0 "Input 1 / Mic", 1 "Input 2 / Guitar"). */
     std::atomic<int> inputChannel { 1 };
 
-protected:
+    //==============================================================================
     /** Fills a list with the device types the device manager offers. */
     using DeviceTypeFactory = std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)>;
 
     /** An engine whose device manager knows only the device types that
         `createDeviceTypes` makes, both for itself and for the preferred-
-        interface search. For testing the device logic without the machine's
-        own devices; the program uses the default constructor. */
+        interface search (an empty factory means the platform's own types).
+        For testing the engine, or the screen that owns it, without the
+        machine's own devices; the program uses the default constructor. */
     explicit AudioEngine (DeviceTypeFactory createDeviceTypes);
 
+protected:
     /** The clock that the audio callback times itself with; tests replace it
         to give blocks a known duration. */
     virtual juce::int64 readHighResolutionTicks() const noexcept;
