@@ -1,29 +1,7 @@
-#include "TemporaryConfigFolders.h"
+#include "FreshConfigFolders.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-
-#include <memory>
-
-namespace
-{
-/** Gives every test configuration folders of its own, so that no test sees
-    a settings file that another one left, and none touches the real ones. */
-class FreshConfigFolders : public testing::EmptyTestEventListener
-{
-    void OnTestStart (const testing::TestInfo&) override
-    {
-        folders = std::make_unique<tonegarth::TemporaryConfigFolders>();
-    }
-
-    void OnTestEnd (const testing::TestInfo&) override
-    {
-        folders.reset();
-    }
-
-    std::unique_ptr<tonegarth::TemporaryConfigFolders> folders;
-};
-} // namespace
 
 // The engine's device manager and settings file need JUCE's message manager;
 // the tests run on this thread, which becomes the message thread.
@@ -31,6 +9,6 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    testing::UnitTest::GetInstance()->listeners().Append (new FreshConfigFolders());
+    testing::UnitTest::GetInstance()->listeners().Append (new tonegarth::FreshConfigFolders());
     return RUN_ALL_TESTS();
 }
