@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,11 +358,13 @@ TEST (ScreenLayout, CardStripHeightDependsOnWhetherTheBoardIsEmpty)
     const Case cases[] {
         { 1320, 900, true, false, { 32, 604, 1256, 96 } },    // 68 px by the rule, lower bound 96
         { 1320, 900, true, true, { 32, 604, 1256, 148 } },    // 182 - 34
+        { 1320, 940, true, false, { 32, 604, 1256, 108 } },   // 222 - 114
         { 1320, 900, false, false, { 32, 476, 1256, 120 } },  // upper bound with cards
         { 1320, 900, false, true, { 32, 476, 1256, 150 } },   // upper bound when empty
         { 1100, 760, true, false, { 22, 490, 1056, 91 } },    // 182 - 91
         { 1100, 760, true, true, { 22, 490, 1056, 126 } },
         { 1100, 700, true, false, { 22, 457, 1056, 72 } },    // compact lower bound
+        { 1100, 690, true, true, { 22, 454, 1056, 120 } },    // 148 - 28
         { 1100, 760, false, true, { 22, 392, 1056, 126 } },
     };
 
@@ -391,6 +394,23 @@ TEST (ScreenLayout, CardStripHeightDependsOnWhetherTheBoardIsEmpty)
     }
 }
 
+TEST (ScreenLayout, CompactPedalboardWithACard)
+{
+    const auto l = layOut (1100, 760, false, { chorus }, allDials, false);
+    expectAll ({
+                   { "pedalboardArea", l.pedalboardArea, { 12, 358, 1076, 324 } },
+                   { "+  PEDALS", l.libraryCtaButton, { 956, 369, 122, 22 } },
+                   { "CHORUS card", l.boardCards[chorus], { 475, 392, 150, 112 } },
+                   { "dropZoneArea", l.dropZoneArea, { 18, 389, 1064, 118 } },
+                   { "EFFECT ON", l.effectOnToggle, { 22, 508, 112, 25 } },
+                   { "REMOVE", l.removeButton, { 996, 508, 82, 25 } },
+                   { "pedal title", l.pedalTitleLabel, { 140, 508, 850, 25 } },
+                   { "editor dial 0", l.editorDials[0], { 22, 534, 142, 138 } },
+                   { "editor dial 4", l.editorDials[4], { 590, 534, 142, 138 } },
+               },
+               "1100 x 760");
+}
+
 TEST (ScreenLayout, CardsAreCentredInBoardOrderAndKeepTheirMinimumWidth)
 {
     struct Case
@@ -417,6 +437,11 @@ TEST (ScreenLayout, CardsAreCentredInBoardOrderAndKeepTheirMinimumWidth)
     {
         const auto l = layOut (c.width, 900, false, c.board, noDials, false);
         EXPECT_FALSE (l.emptyBoardLabel.has_value()) << c.what;
+
+        for (int pedal = 0; pedal < numPedalTypes; ++pedal)
+            EXPECT_EQ (l.boardCards[(size_t) pedal].has_value(),
+                       std::find (c.board.begin(), c.board.end(), pedal) != c.board.end())
+                << c.what << ", pedal " << pedal;
 
         auto x = c.firstX;
 
@@ -463,6 +488,21 @@ TEST (ScreenLayout, EditorDialsLineUpFromTheLeftInIndexOrder)
                 expectAll ({ { "editor dial", l.editorDials[i], { c.x[i], 736, c.dialWidth, 50 } } }, context);
         }
     }
+}
+
+TEST (ScreenLayout, ANumberThatIsNoPedalKeepsItsSlotButPlacesNothing)
+{
+    // Four slots on the 1256 px strip: 150 wide from x 349, 157 apart.
+    const auto l = layOut (1320, 900, false, { comp, numPedalTypes, -1, drive }, noDials, false);
+
+    for (int pedal = 0; pedal < numPedalTypes; ++pedal)
+        EXPECT_EQ (l.boardCards[(size_t) pedal].has_value(), pedal == comp || pedal == drive) << "card " << pedal;
+
+    expectAll ({
+                   { "COMP card", l.boardCards[comp], { 349, 476, 150, 120 } },
+                   { "DRIVE card", l.boardCards[drive], { 820, 476, 150, 120 } },
+               },
+               "1320 x 900");
 }
 
 TEST (ScreenLayout, LeavesAloneWhatItDoesNotPlace)

@@ -167,6 +167,7 @@ void layOutCards (ScreenLayout& l, Bounds strip, const std::vector<int>& boardOr
 
     for (const auto pedal : boardOrder)
     {
+        // A number that is no pedal keeps its slot but has no card to place.
         if (juce::isPositiveAndBelow (pedal, numPedalTypes))
             l.boardCards[(size_t) pedal] = Bounds (x, strip.getY(), cardWidth, strip.getHeight());
 
@@ -181,6 +182,8 @@ void layOutPedalboard (ScreenLayout& l, const ScreenLayout::Input& input, const 
     auto title = inner.removeFromTop (m.boardTitleHeight);
     l.libraryCtaButton = title.removeFromRight (m.libraryCtaWidth).reduced (0, 1);
 
+    // The strip is sized from the height left below the title strip; an empty
+    // board gives the label nearly all of it.
     const auto empty = input.boardOrder == nullptr || input.boardOrder->empty();
     const auto stripHeight = [&]
     {
