@@ -169,7 +169,6 @@ TEST (MainScreenBoard, ClicksOnCardsAddAndSelectPedals)
     auto& s = *screen;
     s.setSize (1320, 900);
     s.showPedalLibrary (true);
-    s.pedalLibrary->setBounds (990, 82, 330, 806);
 
     click (libraryCard (s, delay));
     click (libraryCard (s, comp));
@@ -178,7 +177,7 @@ TEST (MainScreenBoard, ClicksOnCardsAddAndSelectPedals)
     EXPECT_TRUE (s.pedalLibrary->isVisible()) << "the library stays open";
 
     auto& delayCard = *s.boardCards[delay];
-    delayCard.setBounds (28, 604, 150, 96);
+    ASSERT_FALSE (delayCard.getBounds().isEmpty()) << "laid out on the board";
     click (delayCard);
 
     EXPECT_EQ (s.selectedPedal, delay);
@@ -206,7 +205,7 @@ TEST (MainScreenBoard, LibraryButtonsShowAndCloseTheLibrary)
     EXPECT_FALSE (s.pedalsButton.getToggleState());
 
     s.showPedalLibrary (true);
-    s.addAndMakeVisible (s.ampHero); // anything brought above it
+    s.ampHero.toFront (false);
     s.showPedalLibrary (true);
     EXPECT_EQ (s.getChildComponent (s.getNumChildComponents() - 1), s.pedalLibrary.get());
 

@@ -191,7 +191,6 @@ TEST (MainScreenConstruction, StacksChildrenInTheOrderTheyAreAdded)
     EXPECT_EQ (s.getChildComponent (0), &s.ampHero);
     EXPECT_EQ (s.getChildComponent (1), &s.tunerDisplay);
     EXPECT_EQ (s.getChildComponent (2), &s.signalChain);
-    EXPECT_EQ (s.getChildComponent (s.getNumChildComponents() - 1), s.pedalLibrary.get()) << "above everything";
 
     // The amplifier knobs lie over the face, the board cards over the meters.
     for (auto* knob : { &s.gainDial, &s.bassDial, &s.midDial, &s.trebleDial, &s.presenceDial, &s.volumeDial })
@@ -202,6 +201,9 @@ TEST (MainScreenConstruction, StacksChildrenInTheOrderTheyAreAdded)
 
     EXPECT_LT (s.getIndexOfChildComponent (&s.outputMeter), s.getIndexOfChildComponent (s.boardCards[0].get()));
     EXPECT_LT (s.getIndexOfChildComponent (&s.emptyBoardLabel), s.getIndexOfChildComponent (&s.editorDials[0]));
+
+    s.showPedalLibrary (true);
+    EXPECT_EQ (s.getChildComponent (s.getNumChildComponents() - 1), s.pedalLibrary.get()) << "shown above everything";
 }
 
 // Sliders and combo boxes copy colours into their inner labels; built before

@@ -38,7 +38,7 @@ TEST (MainScreenHandlers, TunerStageShowsTheTunerAndPowersItWhenItWasOff)
     {
         auto screen = makeScreen();
         auto& s = *screen;
-        s.signalChain.setSize (1284, 72);
+        s.setSize (1320, 900);
 
         if (! poweredBefore)
         {
@@ -161,7 +161,7 @@ TEST (MainScreenHandlers, RigStagesShowTheRigControls)
 {
     auto screen = makeScreen();
     auto& s = *screen;
-    s.signalChain.setSize (1284, 72);
+    s.setSize (1320, 900);
 
     for (const auto stage : { ChainStage::input, ChainStage::amp, ChainStage::cab, ChainStage::output })
     {
