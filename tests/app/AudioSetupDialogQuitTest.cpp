@@ -15,14 +15,23 @@ TEST_F (ProgramWindowTest, QuitsCleanlyWithTheAudioSetupDialogOpen)
 
     // AUDIO SETUP is the header's rightmost button: 1180, 18, 122 x 58 in the
     // 1320 x 900 window.
-    clickAt (x.display, *window, 1180 + 61, 18 + 29);
+    const int buttonX = 1180 + 61, buttonY = 18 + 29;
+    clickAt (x.display, *window, buttonX, buttonY);
 
-    const auto dialog = waitForWindow (x.display, 10s, "Tonegarth Audio Setup");
+    const auto dialog = waitForWindow (x.display, 10s, "Tonegarth Audio Setup", hoverAt (x.display, *window, buttonX, buttonY));
     ASSERT_TRUE (dialog.has_value()) << "AUDIO SETUP opened no dialog window";
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (5s);
+    std::optional<int> status;
+    const auto hover = hoverAt (x.display, *dialog, 20, 20);
+
+    for (int i = 0; i < 50 && ! status; ++i)
+    {
+        hover();
+        status = program.waitForExit (100ms);
+    }
+
     ASSERT_TRUE (status.has_value()) << "still running 5 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
     EXPECT_EQ (WEXITSTATUS (*status), 0);

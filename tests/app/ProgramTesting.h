@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -150,7 +151,8 @@ inline std::vector<Window> findWindows (::Display* d, const std::string& title)
     window briefly and then replace it, so a window only counts once it has
     stayed the same for a moment. */
 inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit,
-                                            const std::string& title = "Tonegarth")
+                                            const std::string& title = "Tonegarth",
+                                            const std::function<void()>& whileWaiting = {})
 {
     const auto end = Clock::now() + limit;
     std::optional<Window> candidate;
@@ -172,6 +174,9 @@ inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseco
             return candidate;
         }
 
+        if (whileWaiting)
+            whileWaiting();
+
         std::this_thread::sleep_for (20ms);
     }
 
@@ -191,17 +196,33 @@ inline void sendCloseRequest (::Display* d, Window w)
     XFlush (d);
 }
 
-/** A left click at a point of a window, through the server's test extension,
-    as if the player's mouse had done it. */
-inline void clickAt (::Display* d, Window w, int x, int y)
+/** Moves the pointer to a point of a window, through the server's test
+    extension, as the player's mouse would. */
+inline void movePointer (::Display* d, Window w, int x, int y)
 {
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates (d, w, DefaultRootWindow (d), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent (d, -1, rootX, rootY, CurrentTime);
+    XFlush (d);
+}
+
+/** A left click at a point of a window. */
+inline void clickAt (::Display* d, Window w, int x, int y)
+{
+    movePointer (d, w, x, y);
     XTestFakeButtonEvent (d, 1, True, CurrentTime);
     XTestFakeButtonEvent (d, 1, False, CurrentTime);
     XFlush (d);
+}
+
+/** Keeps the pointer moving by a pixel around a point, as a resting hand
+    does. JUCE reads X events only when its connection becomes readable, so
+    events that Xlib queued during one of the program's own round trips wait
+    there until more arrive; a real mouse always sends more, a test must. */
+inline std::function<void()> hoverAt (::Display* d, Window w, int x, int y)
+{
+    return [d, w, x, y, step = 0]() mutable { movePointer (d, w, x + (step++ % 2), y); };
 }
 
 /** JUCE's single-instance lock is one file for the whole machine: while
