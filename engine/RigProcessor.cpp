@@ -683,8 +683,12 @@ void RigProcessor::compressorPart (float* x, int n, bool on, const CompressorBlo
         return;
     }
 
+    // The envelope and each sample's target gain first: the envelope's
+    // recurrence is short, so the logarithms and powers of successive samples
+    // overlap. Then the gain's recurrence, which needs the targets.
     float envelope = envelopeState;
     float reduction = gainReductionDb;
+    auto& targets = partScratch[0];
 
     for (int i = 0; i < n; ++i)
     {
@@ -702,8 +706,14 @@ void RigProcessor::compressorPart (float* x, int n, bool on, const CompressorBlo
                 target = std::pow (10.0f, -reductionDb * 0.05f) * makeupGain;
         }
 
-        gain = (gain - target) * (gain > target ? attackCoef : releaseCoef) + target;
         reduction = std::max (reduction, mix * reductionDb);
+        targets[static_cast<size_t> (i)] = target;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float target = targets[static_cast<size_t> (i)];
+        gain = (gain - target) * (gain > target ? attackCoef : releaseCoef) + target;
         x[i] = x[i] + (gain * x[i] - x[i]) * mix;
     }
 
@@ -717,13 +727,20 @@ void RigProcessor::drivesPart (float* x, int n) noexcept
     const auto& p = params;
     const auto& b = block;
 
+    // The tanh of each drive take no state, so they are all taken before the
+    // tone filters' recurrences run.
+    auto& shaped = partScratch[0];
+
     if (p.driveOn)
     {
+        for (int i = 0; i < n; ++i)
+            shaped[static_cast<size_t> (i)] = std::tanh (b.driveFactor * x[i]);
+
         auto tone = driveToneFilter;
 
         for (int i = 0; i < n; ++i)
         {
-            const float s = std::tanh (b.driveFactor * x[i]);
+            const float s = shaped[static_cast<size_t> (i)];
             const float y = tone.process (s);
             const float wet = (0.35f * s + 0.65f * y) * b.driveWetGain;
             x[i] = x[i] + (wet - x[i]) * p.driveMix;
@@ -751,14 +768,21 @@ void RigProcessor::drivesPart (float* x, int n) noexcept
 
     if (p.bassDriveOn)
     {
+        auto& low = partScratch[1];
+
+        for (int i = 0; i < n; ++i)
+            low[static_cast<size_t> (i)] = split.process (x[i]);
+
+        for (int i = 0; i < n; ++i)
+            shaped[static_cast<size_t> (i)] = std::tanh (b.bassDriveFactor * (x[i] - low[static_cast<size_t> (i)]));
+
         auto tone = bassDriveToneFilter;
 
         for (int i = 0; i < n; ++i)
         {
-            const float low = split.process (x[i]);
-            const float s = std::tanh (b.bassDriveFactor * (x[i] - low));
+            const float s = shaped[static_cast<size_t> (i)];
             const float y = tone.process (s);
-            const float wet = (0.3f * s + 0.7f * y) * b.bassDriveWetGain + 0.98f * low;
+            const float wet = (0.3f * s + 0.7f * y) * b.bassDriveWetGain + 0.98f * low[static_cast<size_t> (i)];
             x[i] = x[i] + (wet - x[i]) * p.bassDriveBlend;
         }
 
@@ -900,6 +924,9 @@ void RigProcessor::phaserPart (float* x, int n) noexcept
     if (! p.phaserOn)
         return;
 
+    // The allpass coefficients depend only on the LFO, so all of them are
+    // worked out ahead of the stages' feedback loop.
+    auto& coefficients = partScratch[0];
     float phase = phaserPhase, sweepHz = phaserSweepHz;
 
     for (int i = 0; i < n; ++i)
@@ -908,7 +935,7 @@ void RigProcessor::phaserPart (float* x, int n) noexcept
         advancePhase (phase, b.phaserIncrement);
         sweepHz = p.phaserDepth * 1700.0f * lfo + 180.0f;
         const float t = std::tan (3.1415927f * sweepHz / b.fs);
-        phaserCoefficients[static_cast<size_t> (i)] = (t - 1.0f) / (t + 1.0f);
+        coefficients[static_cast<size_t> (i)] = (t - 1.0f) / (t + 1.0f);
     }
 
     phaserPhase = phase;
@@ -919,7 +946,7 @@ void RigProcessor::phaserPart (float* x, int n) noexcept
 
     for (int i = 0; i < n; ++i)
     {
-        const float a = phaserCoefficients[static_cast<size_t> (i)];
+        const float a = coefficients[static_cast<size_t> (i)];
         float u = p.phaserFeedback * feedbackSample + x[i];
 
         for (auto& stage : stages)

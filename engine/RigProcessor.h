@@ -147,9 +147,8 @@ private:
     std::array<CombFilter, 4> combs;
     std::array<AllpassFilter, 2> allpasses;
 
-    /** The phaser's allpass coefficient for each sample of a part: they
-        depend only on its LFO, so they are all worked out ahead of the
-        stages' feedback loop. */
-    std::array<float, blockPartSize> phaserCoefficients {};
+    /** Per-sample values that a stage of processBlock() works out for a
+        whole part before its recurrence runs (targets, tanh, coefficients). */
+    std::array<std::array<float, blockPartSize>, 2> partScratch {};
 };
 } // namespace tonegarth
