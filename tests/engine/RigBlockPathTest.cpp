@@ -57,11 +57,12 @@ public:
         }
     }
 
-    /** Sizes that show a part boundary, an odd tail and the empty block,
-        taken in turn by every call of runBlocks(). */
+    /** Runs blocks of the sizes below in turn: single samples, odd and
+        usual sizes, sixteen whole parts, a part and a tail, and none. */
     void runBlocks (int numBlocks, float wildInputChance = 0.0f)
     {
-        static constexpr int sizes[] { 1, 7, 64, 4096, 0, 64, 7 };
+        static constexpr int sizes[] { 1, 7, 64, 4096, 0, 300, 7 };
+        static_assert (300 > RigProcessor::blockPartSize && 4096 % RigProcessor::blockPartSize == 0);
 
         for (int b = 0; b < numBlocks; ++b)
         {
@@ -85,7 +86,16 @@ public:
         for (size_t i = 0; i < input.size(); ++i)
             expected[i] = bySample.processSample (input[i]);
 
-        byBlock.processBlock (input.data(), actual.data(), size);
+        // Every other block in place, as a caller with one buffer does it.
+        if (blocks % 2 != 0)
+        {
+            actual = input;
+            byBlock.processBlock (actual.data(), actual.data(), size);
+        }
+        else
+        {
+            byBlock.processBlock (input.data(), actual.data(), size);
+        }
 
         for (size_t i = 0; i < input.size(); ++i)
             ASSERT_TRUE (sameBits (actual[i], expected[i]))
