@@ -727,8 +727,8 @@ void RigProcessor::drivesPart (float* x, int n) noexcept
     const auto& p = params;
     const auto& b = block;
 
-    // The tanh of each drive take no state, so they are all taken before the
-    // tone filters' recurrences run.
+    // The drives' tanh keep no state, so every sample's is taken before the
+    // tone filter's recurrence runs.
     auto& shaped = partScratch[0];
 
     if (p.driveOn)
