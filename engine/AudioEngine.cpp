@@ -379,19 +379,26 @@ void AudioEngine::audioDeviceIOCallbackWithContext (const float* const* inputCha
                 tunerRing[(size_t) (tunerWriteIndex % tunerRingSize)].store (x, relaxed);
                 ++tunerWriteIndex;
             }
+        }
+
+        for (int start = 0; start < numSamples; start += chainBufferSize)
+        {
+            const int count = std::min (numSamples - start, chainBufferSize);
 
             // The chain runs while muted, so its delays, reverb and envelopes
-            // carry on and unmuting picks up where they are.
-            float y = processor->processSample (x);
+            // carry on and unmuting picks up where they are. Muted outputs
+            // keep the zeros written above, and their peak stays 0.
+            processor->processBlock (input + start, chainBuffer.data(), count);
 
             if (! enabled)
-                y = 0.0f;
+                continue;
 
-            outputPeak = std::max (outputPeak, std::abs (y));
+            for (int i = 0; i < count; ++i)
+                outputPeak = std::max (outputPeak, std::abs (chainBuffer[(size_t) i]));
 
             for (int ch = 0; ch < numOutputChannels; ++ch)
                 if (auto* out = outputChannelData[ch])
-                    out[i] = y;
+                    std::copy (chainBuffer.begin(), chainBuffer.begin() + count, out + start);
         }
 
         tunerPublishedIndex.store (tunerWriteIndex, std::memory_order_release);

@@ -198,6 +198,12 @@ private:
     std::uint64_t tunerWriteIndex = 0; // audio thread only
     int tunerDecimation = 0;           // audio thread only
 
+    /** The chain's output before it goes to the device, audio thread only.
+        Its size is fixed, so the callback never allocates; longer blocks go
+        through it in parts. */
+    static constexpr int chainBufferSize = 256;
+    std::array<float, chainBufferSize> chainBuffer {};
+
     juce::CriticalSection statusLock; // guards the three strings below, nothing else
     juce::String deviceName;
     juce::String deviceTypeName;
