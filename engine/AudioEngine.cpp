@@ -1,5 +1,6 @@
 #include "AudioEngine.h"
 
+#include "BoundedXml.h"
 #include "PitchDetector.h"
 #include "RigProcessor.h"
 
@@ -95,7 +96,7 @@ void AudioEngine::start()
         std::unique_ptr<juce::XmlElement> savedState;
 
         if (auto* userSettings = appProperties.getUserSettings())
-            savedState = juce::parseXML (userSettings->getValue (deviceStateKey));
+            savedState = parseBoundedXml (userSettings->getValue (deviceStateKey));
 
         // Errors are not shown: whatever fails here ends in the default device
         // or in "No audio device is available".
