@@ -106,7 +106,6 @@ TEST (DevicePersistence, UnusableStoredValuesOpenTheDefaultDeviceAndAreReplacedB
           "<AUDIOSETUP deviceType=\"Simulated\" audioOutputDeviceName=\"USB Box\" audioInputDeviceName=\"USB Box\"/>",
           "Built-in" },
         { "truncated DEVICESETUP", "audioDeviceState", deviceSetup ("USB Box", 128).dropLastCharacters (20), "Built-in" },
-        { "a device that has gone", "audioDeviceState", deviceSetup ("Old Card", 128), "Built-in" },
         { "a usable set-up", "audioDeviceState", deviceSetup ("USB Box", 128), "USB Box" },
         { "a usable set-up, key in other case", "AUDIODEVICESTATE", deviceSetup ("USB Box", 128), "USB Box" },
     };

@@ -323,6 +323,90 @@ TEST (UnreadableSettings, AFileItsOwnerMayNotReadKeepsEveryKey)
     EXPECT_EQ (storedOutputDevice (file), "Built-in");
 }
 
+TEST (AbsentSavedDevice, TheSavedSetUpSurvivesStartStopAndTheSaveTimer)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String setup;
+    };
+
+    const std::vector<Case> cases {
+        { "an interface that is unplugged", deviceSetup ("USB Box", 128) },
+        { "a device type this machine lacks",
+          "<DEVICESETUP deviceType=\"ASIO\" audioOutputDeviceName=\"M-Track Solo\" audioInputDeviceName=\"M-Track "
+          "Solo\" audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"64\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const TemporaryConfigFolders folders;
+        const auto file = folders.getUserSettingsFile();
+        store (file, "audioDeviceState", c.setup);
+        const auto before = bytesOf (file);
+
+        {
+            TestAudioEngine engine ({ { "Simulated", { "Built-in" }, { "Built-in" }, {} } });
+            EXPECT_EQ (engine.getDeviceName(), "Built-in") << c.name;
+
+            engine.getDeviceManager().dispatchPendingMessages();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (3500);
+            EXPECT_TRUE (bytesOf (file) == before) << c.name;
+
+            engine.stop();
+            EXPECT_TRUE (bytesOf (file) == before) << c.name;
+        }
+
+        EXPECT_TRUE (bytesOf (file) == before) << c.name;
+        EXPECT_TRUE (setAsideFiles (file).isEmpty()) << c.name;
+    }
+}
+
+TEST (AbsentSavedDevice, AChoiceInAudioSetupIsSaved)
+{
+    struct Case
+    {
+        juce::String device;
+        int bufferSize;
+    };
+
+    for (const auto& c : { Case { "Built-in", 256 }, Case { "Spare", 128 } })
+    {
+        const TemporaryConfigFolders folders;
+        const auto file = folders.getUserSettingsFile();
+        store (file, "audioDeviceState", deviceSetup ("USB Box", 128));
+        const auto before = bytesOf (file);
+
+        TestAudioEngine engine ({ { "Simulated", { "Built-in", "Spare" }, { "Built-in", "Spare" }, {} } });
+        engine.getDeviceManager().dispatchPendingMessages();
+        EXPECT_TRUE (bytesOf (file) == before) << c.device;
+
+        chooseDevice (engine, c.device, c.bufferSize);
+        engine.getDeviceManager().dispatchPendingMessages();
+
+        const auto setup = storedSetup (file);
+        ASSERT_NE (setup, nullptr);
+        EXPECT_EQ (setup->getStringAttribute ("audioOutputDeviceName"), c.device);
+        EXPECT_EQ (setup->getIntAttribute ("audioDeviceBufferSize"), c.bufferSize);
+    }
+}
+
+TEST (AbsentSavedDevice, OpensAgainWhenItIsBack)
+{
+    const TemporaryConfigFolders folders;
+    const auto file = folders.getUserSettingsFile();
+    store (file, "audioDeviceState", deviceSetup ("USB Box", 128));
+
+    EXPECT_EQ (runEngine ({ { "Simulated", { "Built-in" }, { "Built-in" }, {} } }), "Built-in");
+    EXPECT_EQ (runEngine ({ twoDevices() }), "USB Box");
+
+    // Open again, it is saved as any set-up is.
+    const auto setup = storedSetup (file);
+    ASSERT_NE (setup, nullptr);
+    EXPECT_EQ (setup->getStringAttribute ("audioOutputDeviceName"), "USB Box");
+    EXPECT_EQ (setup->getIntAttribute ("audioDeviceBufferSize"), 64);
+}
+
 TEST (LinkedSettings, TheLinkStaysAndItsTargetIsWritten)
 {
     struct Case
