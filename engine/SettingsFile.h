@@ -42,8 +42,9 @@ public:
     /** The file as it was named, which may be a link. */
     const juce::File& getFile() const noexcept { return file; }
 
-    /** Something was at the path that could not be read or was refused. */
-    bool wasUnreadable() const noexcept { return unreadable; }
+    /** Something is at the path that could not be read or was refused, and
+        will be moved aside before the first save. */
+    bool isUnreadable() const noexcept { return unreadable; }
 
     bool needsToBeSaved() const;
 

@@ -1,4 +1,4 @@
-#include "SettingsFiles.h"
+#include "SettingsTesting.h"
 #include "SettingsStore.h"
 #include "TemporaryConfigFolders.h"
 

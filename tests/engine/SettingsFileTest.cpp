@@ -1,5 +1,5 @@
 #include "SettingsFile.h"
-#include "SettingsFiles.h"
+#include "SettingsTesting.h"
 #include "TemporaryConfigFolders.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST (SettingsFile, ReadsAndWritesJucesOwnFormat)
 
     {
         SettingsFile settings (file, engineOptions());
-        EXPECT_FALSE (settings.wasUnreadable());
+        EXPECT_FALSE (settings.isUnreadable());
         EXPECT_TRUE (juce::parseXML (settings.getValue ("AUDIODEVICESTATE"))->isEquivalentTo (juce::parseXML (setup).get(), false));
         EXPECT_EQ (settings.getValue ("pickup"), "bridge & neck");
 
@@ -139,7 +139,7 @@ TEST (SettingsFile, AValueThatLooksLikeXmlMustBeWithinBounds)
         store (file, "audioDeviceState", c.value);
 
         SettingsFile settings (file, engineOptions());
-        EXPECT_EQ (settings.wasUnreadable(), c.unreadable) << c.name;
+        EXPECT_EQ (settings.isUnreadable(), c.unreadable) << c.name;
         EXPECT_EQ (settings.getValue ("audioDeviceState"), c.unreadable ? juce::String() : c.value) << c.name;
     }
 }
@@ -153,7 +153,7 @@ TEST (SettingsFile, ALoopOfLinksIsNeitherReadNorReplaced)
 
     {
         SettingsFile settings (file, engineOptions());
-        EXPECT_TRUE (settings.wasUnreadable());
+        EXPECT_TRUE (settings.isUnreadable());
         settings.setValue ("pickup", "bridge");
         EXPECT_FALSE (settings.save());
     }

@@ -2,7 +2,7 @@
 // lost: they are refused before parsing, the engine starts on the default
 // device, and the file is moved aside untouched before anything is saved.
 
-#include "SettingsFiles.h"
+#include "SettingsTesting.h"
 #include "TemporaryConfigFolders.h"
 
 #include <gtest/gtest.h>
