@@ -44,9 +44,9 @@ juce::File fileFromPath (const std::string& path)
 }
 
 /** The file that a chain of symbolic links ends at (which need not exist
-    yet), or none for a loop. Its folder is resolved by the kernel where it
-    exists, since JUCE would take ".." in a link text literally, which is
-    wrong after a link to a folder. */
+    yet), or none for a loop or a path that is not UTF-8. Its folder is
+    resolved by the kernel where it exists, since JUCE would take ".." in a
+    link text literally, which is wrong after a link to a folder. */
 juce::File finalTarget (const juce::File& file)
 {
     std::string path = file.getFullPathName().toStdString();
