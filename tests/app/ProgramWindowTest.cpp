@@ -31,10 +31,28 @@ using namespace std::chrono_literals;
 class Program
 {
 public:
-    Program()
+    /** Starts the program with this process's environment, where
+        `configHome`, if given, replaces XDG_CONFIG_HOME. */
+    explicit Program (const std::string& configHome = {})
     {
+        std::vector<std::string> variables;
+
+        for (char** v = environ; *v != nullptr; ++v)
+            if (configHome.empty() || std::string (*v).rfind ("XDG_CONFIG_HOME=", 0) != 0)
+                variables.emplace_back (*v);
+
+        if (! configHome.empty())
+            variables.push_back ("XDG_CONFIG_HOME=" + configHome);
+
+        std::vector<char*> envp;
+
+        for (auto& v : variables)
+            envp.push_back (v.data());
+
+        envp.push_back (nullptr);
+
         char* argv[] = { const_cast<char*> (TONEGARTH_APP_PATH), nullptr };
-        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, envp.data()) != 0)
             pid = -1;
     }
 
@@ -252,6 +270,53 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
     ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
+}
+
+TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
+{
+    // A configuration folder of its own, holding 100 000 nested elements.
+    const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("tonegarth-app-config", {}, false);
+    const auto settings = configHome.getChildFile ("Tonegarth/Tonegarth.settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+
+    struct Cleanup
+    {
+        ~Cleanup() { folder.deleteRecursively(); }
+        juce::File folder;
+    } cleanup { configHome };
+
+    juce::MemoryOutputStream nested;
+    nested << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>";
+
+    for (int i = 0; i < 100000; ++i)
+        nested << "<VALUE>";
+
+    for (int i = 0; i < 100000; ++i)
+        nested << "</VALUE>";
+
+    nested << "</PROPERTIES>\n";
+    ASSERT_TRUE (settings.replaceWithData (nested.getData(), nested.getDataSize()));
+
+    Program program (configHome.getFullPathName().toStdString());
+    ASSERT_TRUE (program.started());
+
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value()) << "no window titled Tonegarth appeared";
+
+    sendCloseRequest (x.display, *window);
+
+    const auto status = program.waitForExit (2s);
+    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
+
+    // Whatever the program saved, the file is still there, in its place or
+    // moved aside under a name that says why.
+    const auto aside = settings.getSiblingFile ("Tonegarth.settings.unreadable");
+    juce::MemoryBlock kept;
+    ASSERT_TRUE ((aside.existsAsFile() ? aside : settings).loadFileAsData (kept));
+    EXPECT_TRUE (kept == nested.getMemoryBlock());
 }
 
 TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
