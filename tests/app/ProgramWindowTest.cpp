@@ -11,12 +11,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,6 +226,27 @@ bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
     return false;
 }
 
+/** Hands `bytes` to the running program's instance socket as a later start
+    would, but without any of the sender's care. */
+bool writeToInstanceSocket (const std::string& bytes)
+{
+    const char* runtime = std::getenv ("XDG_RUNTIME_DIR");
+
+    if (runtime == nullptr)
+        return false;
+
+    const auto path = std::string (runtime) + "/Tonegarth/instance.sock";
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool written = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0
+                      && ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t) bytes.size();
+    ::close (fd);
+    return written;
+}
+
 struct ProgramWindowTest : public testing::Test
 {
     void SetUp() override
@@ -368,4 +392,28 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
 
     sendCloseRequest (x.display, *window);
     EXPECT_TRUE (first.waitForExit (5s).has_value());
+}
+
+TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
+{
+    Program program;
+    ASSERT_TRUE (program.started());
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value());
+
+    // An overlong NUL in front of a long tail, which the framework's copies
+    // of the message could not survive.
+    ASSERT_TRUE (writeToInstanceSocket (std::string ("Tonegarth/\xc0\x80") + std::string (4000, 'A')));
+
+    // A proper later start is still served, and the program lives on.
+    Program second;
+    ASSERT_TRUE (second.started());
+    EXPECT_TRUE (second.waitForExit (5s).has_value());
+    EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
+
+    sendCloseRequest (x.display, *window);
+    const auto status = program.waitForExit (5s);
+    ASSERT_TRUE (status.has_value());
+    ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
 }
