@@ -1,5 +1,7 @@
 #include "BoundedXml.h"
 
+#include "Utf8Text.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -292,62 +294,9 @@ private:
 };
 } // namespace
 
-bool isStrictUtf8 (const char* data, std::size_t size) noexcept
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*> (data);
-
-    for (std::size_t i = 0; i < size;)
-    {
-        const unsigned char lead = bytes[i];
-
-        if (lead == 0)
-            return false;
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        // The length of the sequence and the range its second byte must lie
-        // in, which rules out overlong forms, surrogates and code points
-        // beyond U+10FFFF.
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xbf;
-
-        if (lead >= 0xc2 && lead <= 0xdf)
-            length = 2;
-        else if (lead == 0xe0)
-            length = 3, low = 0xa0;
-        else if (lead == 0xed)
-            length = 3, high = 0x9f;
-        else if (lead >= 0xe1 && lead <= 0xef)
-            length = 3;
-        else if (lead == 0xf0)
-            length = 4, low = 0x90;
-        else if (lead >= 0xf1 && lead <= 0xf3)
-            length = 4;
-        else if (lead == 0xf4)
-            length = 4, high = 0x8f;
-        else
-            return false;
-
-        if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
-            return false;
-
-        for (std::size_t k = 2; k < length; ++k)
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
-                return false;
-
-        i += length;
-    }
-
-    return true;
-}
-
 bool isBoundedXml (const char* data, std::size_t size) noexcept
 {
-    if (size > maxXmlBytes || ! isStrictUtf8 (data, size))
+    if (size > maxXmlBytes || ! isStrictUtf8Text ({ data, size }))
         return false;
 
     if (hasByteOrderMark (data, size))

@@ -27,11 +27,7 @@ constexpr std::size_t maxXmlBytes = 1 << 20;
 /** The program's own documents nest 4 deep. */
 constexpr int maxXmlDepth = 64;
 
-/** True for UTF-8 as RFC 3629 defines it (no overlong forms, no
-    surrogates, nothing beyond U+10FFFF) that holds no NUL byte. */
-bool isStrictUtf8 (const char* data, std::size_t size) noexcept;
-
-/** True when the bytes are at most maxXmlBytes of strict UTF-8 holding one
+/** True when the bytes are at most maxXmlBytes of strict UTF-8 (isStrictUtf8Text) holding one
     document of the plain XML described above, whose elements nest at most
     maxXmlDepth deep. A leading UTF-8 byte order mark is allowed. */
 bool isBoundedXml (const char* data, std::size_t size) noexcept;

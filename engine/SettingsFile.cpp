@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "BoundedXml.h"
+#include "Utf8Text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,7 +38,7 @@ bool existsAsEntry (const std::string& path)
 /** A path as JUCE names files; none for one that is not UTF-8. */
 juce::File fileFromPath (const std::string& path)
 {
-    if (! isStrictUtf8 (path.data(), path.size()))
+    if (! isStrictUtf8Text (path))
         return {};
 
     return juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()));

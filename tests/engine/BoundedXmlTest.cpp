@@ -46,40 +46,6 @@ bool bounded (const std::string& text)
 }
 } // namespace
 
-TEST (StrictUtf8, AcceptsRfc3629AndNothingElse)
-{
-    struct Case
-    {
-        std::string bytes;
-        bool valid;
-    };
-
-    const std::vector<Case> cases {
-        { "plain ASCII", true },
-        { "", true },
-        { "\xc3\xa9", true },                // e acute
-        { "\xe2\x80\xa2", true },            // bullet
-        { "\xf0\x9f\x8e\xb8", true },        // guitar
-        { "\xf4\x8f\xbf\xbf", true },        // U+10FFFF
-        { "\xef\xbb\xbf<a/>", true },        // byte order mark
-        { std::string ("a\0b", 3), false },  // NUL
-        { "\xc0\xaf", false },               // overlong '/'
-        { "\xe0\x80\xaf", false },           // overlong '/'
-        { "\xf0\x80\x80\xaf", false },       // overlong '/'
-        { "\xed\xa0\x80", false },           // surrogate
-        { "\xf4\x90\x80\x80", false },       // beyond U+10FFFF
-        { "\xf5\x80\x80\x80", false },
-        { "\x80", false },                   // lone continuation
-        { "\xe2\x82", false },               // cut short
-        { "\xe2\x28\xa1", false },           // bad continuation
-        { "\xff", false },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (isStrictUtf8 (c.bytes.data(), c.bytes.size()), c.valid)
-            << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size());
-}
-
 TEST (BoundedXml, AcceptsThePlainXmlJuceWritesUpToTheDepthLimit)
 {
     juce::XmlElement properties ("PROPERTIES");

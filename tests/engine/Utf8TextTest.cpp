@@ -1,4 +1,4 @@
-#include "platform/Utf8Text.h"
+#include "Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ const Utf8Case utf8Cases[] {
     { "highest three-byte", "\xef\xbf\xbf"sv, true },
     { "lowest four-byte", "\xf0\x90\x80\x80"sv, true },
     { "highest code point", "\xf4\x8f\xbf\xbf"sv, true },
+    { "byte order mark before XML", "\xef\xbb\xbf<a/>"sv, true },
     { "mixed text", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8 \xc2\xb7"sv, true },
 
     { "NUL", "\0"sv, false },
@@ -48,6 +49,7 @@ const Utf8Case utf8Cases[] {
     { "two-byte cut off", "a\xc3"sv, false },
     { "three-byte cut off", "\xe2\x82"sv, false },
     { "four-byte cut off", "\xf0\x9f\x8e"sv, false },
+    { "bad second byte", "\xe2\x28\xa1"sv, false },
     { "continuation replaced by ASCII", "\xe2\x82" "A"sv, false },
     { "continuation replaced by a lead byte", "\xc3\xc3\xa9"sv, false },
     { "last continuation replaced by a lead byte", "\xf0\x9f\x8e\xc3\xa9"sv, false },
