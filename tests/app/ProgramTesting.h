@@ -35,10 +35,28 @@ using namespace std::chrono_literals;
 class Program
 {
 public:
-    Program()
+    /** Starts the program with this process's environment, where
+        `configHome`, if given, replaces XDG_CONFIG_HOME. */
+    explicit Program (const std::string& configHome = {})
     {
+        std::vector<std::string> variables;
+
+        for (char** v = environ; *v != nullptr; ++v)
+            if (configHome.empty() || std::string (*v).rfind ("XDG_CONFIG_HOME=", 0) != 0)
+                variables.emplace_back (*v);
+
+        if (! configHome.empty())
+            variables.push_back ("XDG_CONFIG_HOME=" + configHome);
+
+        std::vector<char*> envp;
+
+        for (auto& v : variables)
+            envp.push_back (v.data());
+
+        envp.push_back (nullptr);
+
         char* argv[] = { const_cast<char*> (TONEGARTH_APP_PATH), nullptr };
-        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, envp.data()) != 0)
             pid = -1;
     }
 

@@ -3,7 +3,36 @@
 
 #include "ProgramTesting.h"
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
 using namespace tonegarth::apptest;
+
+namespace
+{
+/** Hands `bytes` to the running program's instance socket as a later start
+    would, but without any of the sender's care. */
+bool writeToInstanceSocket (const std::string& bytes)
+{
+    const char* runtime = std::getenv ("XDG_RUNTIME_DIR");
+
+    if (runtime == nullptr)
+        return false;
+
+    const auto path = std::string (runtime) + "/Tonegarth/instance.sock";
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool written = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0
+                      && ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t) bytes.size();
+    ::close (fd);
+    return written;
+}
+} // namespace
 
 TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 {
@@ -40,6 +69,53 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
     ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
+}
+
+TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
+{
+    // A configuration folder of its own, holding 100 000 nested elements.
+    const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("tonegarth-app-config", {}, false);
+    const auto settings = configHome.getChildFile ("Tonegarth/Tonegarth.settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+
+    struct Cleanup
+    {
+        ~Cleanup() { folder.deleteRecursively(); }
+        juce::File folder;
+    } cleanup { configHome };
+
+    juce::MemoryOutputStream nested;
+    nested << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>";
+
+    for (int i = 0; i < 100000; ++i)
+        nested << "<VALUE>";
+
+    for (int i = 0; i < 100000; ++i)
+        nested << "</VALUE>";
+
+    nested << "</PROPERTIES>\n";
+    ASSERT_TRUE (settings.replaceWithData (nested.getData(), nested.getDataSize()));
+
+    Program program (configHome.getFullPathName().toStdString());
+    ASSERT_TRUE (program.started());
+
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value()) << "no window titled Tonegarth appeared";
+
+    sendCloseRequest (x.display, *window);
+
+    const auto status = program.waitForExit (2s);
+    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
+
+    // Whatever the program saved, the file is still there, in its place or
+    // moved aside under a name that says why.
+    const auto aside = settings.getSiblingFile ("Tonegarth.settings.unreadable");
+    juce::MemoryBlock kept;
+    ASSERT_TRUE ((aside.existsAsFile() ? aside : settings).loadFileAsData (kept));
+    EXPECT_TRUE (kept == nested.getMemoryBlock());
 }
 
 TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
@@ -91,4 +167,28 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
 
     sendCloseRequest (x.display, *window);
     EXPECT_TRUE (first.waitForExit (5s).has_value());
+}
+
+TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
+{
+    Program program;
+    ASSERT_TRUE (program.started());
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value());
+
+    // An overlong NUL in front of a long tail, which the framework's copies
+    // of the message could not survive.
+    ASSERT_TRUE (writeToInstanceSocket (std::string ("Tonegarth/\xc0\x80") + std::string (4000, 'A')));
+
+    // A proper later start is still served, and the program lives on.
+    Program second;
+    ASSERT_TRUE (second.started());
+    EXPECT_TRUE (second.waitForExit (5s).has_value());
+    EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
+
+    sendCloseRequest (x.display, *window);
+    const auto status = program.waitForExit (5s);
+    ASSERT_TRUE (status.has_value());
+    ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
 }
