@@ -68,11 +68,17 @@ TEST (MainScreenAudioSetup, OpensADialogOnTheEnginesDevicesThatEscapeCloses)
     EXPECT_EQ (selectorWatch, nullptr) << "the dialog owns its selector";
     EXPECT_FALSE (screen->isCurrentlyBlockedByAnotherModalComponent());
 
-    // It opens again once closed.
+    // It opens again once closed; being modal, it is among the windows that
+    // the application closes at shut-down, before the engine goes.
     click (screen->audioSetupButton);
     auto* second = openDialog();
     ASSERT_NE (second, nullptr);
-    EXPECT_NE (second->getContentComponent(), nullptr);
-    EXPECT_TRUE (second->getContentComponent()->isVisible());
+    const juce::Component::SafePointer<juce::Component> secondWatch (second),
+        secondSelector (second->getContentComponent());
+    ASSERT_NE (secondSelector, nullptr);
+
+    closeModalWindows();
+    EXPECT_EQ (secondWatch, nullptr);
+    EXPECT_EQ (secondSelector, nullptr);
 }
 } // namespace tonegarth
