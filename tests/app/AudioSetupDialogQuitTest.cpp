@@ -23,15 +23,7 @@ TEST_F (ProgramWindowTest, QuitsCleanlyWithTheAudioSetupDialogOpen)
 
     sendCloseRequest (x.display, *window);
 
-    std::optional<int> status;
-    const auto hover = hoverAt (x.display, *dialog, 20, 20);
-
-    for (int i = 0; i < 50 && ! status; ++i)
-    {
-        hover();
-        status = program.waitForExit (100ms);
-    }
-
+    const auto status = program.waitForExit (5s, hoverAt (x.display, *dialog, 20, 20));
     ASSERT_TRUE (status.has_value()) << "still running 5 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
     EXPECT_EQ (WEXITSTATUS (*status), 0);

@@ -71,8 +71,9 @@ public:
 
     bool started() const { return pid > 0; }
 
-    /** The exit status once the program has ended within `limit`. */
-    std::optional<int> waitForExit (std::chrono::milliseconds limit)
+    /** The exit status once the program has ended within `limit`, calling
+        `whileWaiting`, if given, every few milliseconds meanwhile. */
+    std::optional<int> waitForExit (std::chrono::milliseconds limit, const std::function<void()>& whileWaiting = {})
     {
         const auto end = Clock::now() + limit;
 
@@ -81,9 +82,16 @@ public:
             int status = 0;
 
             if (::waitpid (pid, &status, WNOHANG) == pid)
+            {
                 exitStatus = status;
+            }
             else
+            {
+                if (whileWaiting)
+                    whileWaiting();
+
                 std::this_thread::sleep_for (10ms);
+            }
         }
 
         return exitStatus;

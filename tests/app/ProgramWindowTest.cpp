@@ -65,7 +65,7 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (2s);
+    const auto status = program.waitForExit (2s, hoverAt (x.display, *window, 150, 8));
     ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
@@ -105,7 +105,7 @@ TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (2s);
+    const auto status = program.waitForExit (2s, hoverAt (x.display, *window, 150, 8));
     ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
@@ -166,7 +166,7 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     EXPECT_FALSE (first.waitForExit (100ms).has_value()) << "the first instance must keep running";
 
     sendCloseRequest (x.display, *window);
-    EXPECT_TRUE (first.waitForExit (5s).has_value());
+    EXPECT_TRUE (first.waitForExit (5s, hoverAt (x.display, *window, 150, 8)).has_value());
 }
 
 TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
@@ -187,7 +187,7 @@ TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
     EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
 
     sendCloseRequest (x.display, *window);
-    const auto status = program.waitForExit (5s);
+    const auto status = program.waitForExit (5s, hoverAt (x.display, *window, 150, 8));
     ASSERT_TRUE (status.has_value());
     ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
     EXPECT_EQ (WEXITSTATUS (*status), 0);
