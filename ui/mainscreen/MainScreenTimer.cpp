@@ -1,0 +1,8 @@
+#include "MainScreen.h"
+
+namespace tonegarth
+{
+void MainComponent::Impl::timerCallback()
+{
+}
+} // namespace tonegarth
