@@ -3,6 +3,8 @@
 // Starting the real program under the test display and looking at its
 // windows from the outside, as a window manager and a player would.
 
+#include "DisplayPointerLock.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -275,9 +277,11 @@ struct ProgramWindowTest : public testing::Test
     void SetUp() override
     {
         ASSERT_NE (x.display, nullptr) << "no X display; run under the test display";
+        ASSERT_TRUE (pointer.isHeld()) << "another test kept the display's pointer";
         ASSERT_TRUE (waitUntilNoInstanceRuns (30s)) << "another Tonegarth keeps running on this machine";
     }
 
+    DisplayPointerLock pointer;
     Display x;
 };
 } // namespace tonegarth::apptest
