@@ -12,6 +12,8 @@ packages=(
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth jackd2
+    # a window manager for scripts/close-soak.sh --window-manager
+    openbox
     # JUCE's default typeface on Linux, for the widgets' text in the drawing tests
     fonts-dejavu-core
     # artwork renderer (only needed to redraw the pictures)

@@ -1,209 +1,16 @@
 // Starts the real program under the test display and checks its window from
 // the outside, as a window manager and a player would see it.
 
+// GoogleTest comes before X11, whose macros (None, Bool, ...) it cannot take.
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+
+#include "ProgramDriver.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-/** One run of the program; killed if a test leaves it running. */
-class Program
-{
-public:
-    Program()
-    {
-        char* argv[] = { const_cast<char*> (TONEGARTH_APP_PATH), nullptr };
-        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, environ) != 0)
-            pid = -1;
-    }
-
-    ~Program()
-    {
-        if (pid > 0 && ! exitStatus)
-        {
-            ::kill (pid, SIGKILL);
-            ::waitpid (pid, nullptr, 0);
-        }
-    }
-
-    bool started() const { return pid > 0; }
-
-    /** The exit status once the program has ended within `limit`. */
-    std::optional<int> waitForExit (std::chrono::milliseconds limit)
-    {
-        const auto end = Clock::now() + limit;
-
-        while (! exitStatus && Clock::now() < end)
-        {
-            int status = 0;
-
-            if (::waitpid (pid, &status, WNOHANG) == pid)
-                exitStatus = status;
-            else
-                std::this_thread::sleep_for (10ms);
-        }
-
-        return exitStatus;
-    }
-
-private:
-    pid_t pid = -1;
-    std::optional<int> exitStatus;
-};
-
-// Windows come and go while the test looks at them (the program creates and
-// destroys helper windows); a query about a vanished one is no failure.
-int ignoreXErrors (::Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-struct Display
-{
-    Display() : display (XOpenDisplay (nullptr))
-    {
-        XSetErrorHandler (ignoreXErrors);
-    }
-
-    ~Display() { if (display != nullptr) XCloseDisplay (display); }
-
-    ::Display* display;
-};
-
-std::string textProperty (::Display* d, Window w, const char* property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string text;
-
-    if (XGetWindowProperty (d, w, XInternAtom (d, property, False), 0, 256, False, AnyPropertyType,
-                            &type, &format, &count, &after, &data) == Success
-        && data != nullptr && format == 8)
-        text.assign (reinterpret_cast<char*> (data), count);
-
-    if (data != nullptr)
-        XFree (data);
-
-    return text;
-}
-
-std::string windowName (::Display* d, Window w)
-{
-    auto name = textProperty (d, w, "_NET_WM_NAME");
-    return name.empty() ? textProperty (d, w, "WM_NAME") : name;
-}
-
-/** Mapped top-level windows with the given title. */
-std::vector<Window> findWindows (::Display* d, const std::string& title)
-{
-    std::vector<Window> found;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-
-    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count) == 0)
-        return found;
-
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes attributes {};
-
-        if (XGetWindowAttributes (d, children[i], &attributes) != 0
-            && attributes.map_state == IsViewable
-            && windowName (d, children[i]) == title)
-            found.push_back (children[i]);
-    }
-
-    if (children != nullptr)
-        XFree (children);
-
-    return found;
-}
-
-/** The program's main window once it has settled. While the window is being
-    set up, JUCE may show a native window briefly and then replace it, so a
-    window only counts once it has stayed the same for a moment. */
-std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    std::optional<Window> candidate;
-    auto candidateSince = Clock::now();
-
-    while (Clock::now() < end)
-    {
-        const auto windows = findWindows (d, "Tonegarth");
-        const std::optional<Window> current = windows.size() == 1 ? std::optional<Window> (windows.front())
-                                                                  : std::nullopt;
-
-        if (current != candidate)
-        {
-            candidate = current;
-            candidateSince = Clock::now();
-        }
-        else if (candidate && Clock::now() - candidateSince >= 300ms)
-        {
-            return candidate;
-        }
-
-        std::this_thread::sleep_for (20ms);
-    }
-
-    return std::nullopt;
-}
-
-void sendCloseRequest (::Display* d, Window w)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (d, w, False, NoEventMask, &event);
-    XFlush (d);
-}
-
-/** JUCE's single-instance lock is one file for the whole machine: while
-    any Tonegarth runs, a start counts as a second one. */
-bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-
-    while (Clock::now() < end)
-    {
-        juce::InterProcessLock lock ("juceAppLock_Tonegarth");
-
-        if (lock.enter (0))
-            return true;
-
-        std::this_thread::sleep_for (100ms);
-    }
-
-    return false;
-}
+using namespace tonegarth::test;
 
 struct ProgramWindowTest : public testing::Test
 {
@@ -213,13 +20,13 @@ struct ProgramWindowTest : public testing::Test
         ASSERT_TRUE (waitUntilNoInstanceRuns (30s)) << "another Tonegarth keeps running on this machine";
     }
 
-    Display x;
+    XConnection x;
 };
 } // namespace
 
 TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 {
-    Program program;
+    Program program (TONEGARTH_APP_PATH);
     ASSERT_TRUE (program.started());
 
     const auto window = waitForWindow (x.display, 30s);
@@ -259,7 +66,7 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     // Window managers hear raise requests as client messages to the root.
     XSelectInput (x.display, DefaultRootWindow (x.display), SubstructureNotifyMask);
 
-    Program first;
+    Program first (TONEGARTH_APP_PATH);
     ASSERT_TRUE (first.started());
     const auto window = waitForWindow (x.display, 30s);
     ASSERT_TRUE (window.has_value());
@@ -272,7 +79,7 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
         XNextEvent (x.display, &ignored);
     }
 
-    Program second;
+    Program second (TONEGARTH_APP_PATH);
     ASSERT_TRUE (second.started());
     const auto status = second.waitForExit (2s);
     ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s, with "
