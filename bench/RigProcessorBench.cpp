@@ -9,6 +9,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -96,14 +97,17 @@ struct Fixture
         processor.updateParameters (engine.settings);
 
         for (int n = 0; n < static_cast<int> (sampleRate); ++n)
-            processor.processSample (nextInput());
+            processor.processSample (nextBlock (1)[0]);
     }
 
-    float nextInput() noexcept
+    /** The next `size` samples of the recording; its length is a multiple
+        of every block size timed, so a block never runs off its end. */
+    const float* nextBlock (int size) noexcept
     {
         const auto& in = guitar();
-        position = position + 1 < in.size() ? position + 1 : 0;
-        return in[position];
+        const float* block = in.data() + position;
+        position = position + static_cast<size_t> (size) < in.size() ? position + static_cast<size_t> (size) : 0;
+        return block;
     }
 
     TestAudioEngine engine;
@@ -111,14 +115,42 @@ struct Fixture
     size_t position = 0;
 };
 
-void processSamples (benchmark::State& state)
+enum Path
+{
+    perSample = 0,
+    blockPath = 1
+};
+
+/** Runs one block of `size` samples through the chain by either path. The
+    parameters are taken once, in the fixture, as the two paths share that
+    work; output goes to memory either way. */
+void runChain (Fixture& f, Path path, int size, std::vector<float>& out)
+{
+    const float* in = f.nextBlock (size);
+
+    if (path == blockPath)
+    {
+        f.processor.processBlock (in, out.data(), size);
+    }
+    else
+    {
+        for (int n = 0; n < size; ++n)
+            out[static_cast<size_t> (n)] = f.processor.processSample (in[n]);
+    }
+
+    benchmark::DoNotOptimize (out.data());
+    benchmark::ClobberMemory();
+}
+
+/** Each rig through the block path, as the audio callback runs it. */
+void processRig (benchmark::State& state)
 {
     const juce::ScopedNoDenormals noDenormals; // as in the audio callback
     Fixture f (static_cast<int> (state.range (0)));
+    std::vector<float> out (blockSize);
 
     for (auto _ : state)
-        for (int n = 0; n < blockSize; ++n)
-            benchmark::DoNotOptimize (f.processor.processSample (f.nextInput()));
+        runChain (f, blockPath, blockSize, out);
 
     state.SetLabel (rigName (static_cast<int> (state.range (0))));
 }
@@ -135,68 +167,157 @@ void updateParameters (benchmark::State& state)
     }
 }
 
-void processBlock (benchmark::State& state)
+/** What the callback spends on the chain per block with every stage on. */
+void updateAndProcess (benchmark::State& state)
 {
     const juce::ScopedNoDenormals noDenormals;
     Fixture f (everyStage);
+    std::vector<float> out (blockSize);
 
     for (auto _ : state)
     {
         f.processor.updateParameters (f.engine.settings);
-
-        for (int n = 0; n < blockSize; ++n)
-            benchmark::DoNotOptimize (f.processor.processSample (f.nextInput()));
+        runChain (f, blockPath, blockSize, out);
     }
 }
 
-BENCHMARK (processSamples)->DenseRange (startUp, everyStageClean)->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (updateParameters)->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (processBlock)->Repetitions (5)->ReportAggregatesOnly (true);
+/** The same chain by both paths: path, block size, rig. */
+void comparePaths (benchmark::State& state)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto path = static_cast<Path> (state.range (0));
+    const auto size = static_cast<int> (state.range (1));
+    Fixture f (static_cast<int> (state.range (2)));
+    std::vector<float> out (static_cast<size_t> (size));
 
-/** Collects the median of each benchmark for the summary. */
+    for (auto _ : state)
+        runChain (f, path, size, out);
+}
+
+constexpr int comparedSizes[] { 64, 256 };
+constexpr int comparedRigs[] { everyStage, everyStageClean };
+constexpr int comparisonRepetitions = 12;
+
+BENCHMARK (processRig)->DenseRange (startUp, everyStageClean)->Repetitions (5);
+BENCHMARK (updateParameters)->Repetitions (5);
+BENCHMARK (updateAndProcess)->Repetitions (5);
+BENCHMARK (comparePaths)
+    ->ArgNames ({ "path", "size", "rig" })
+    ->ArgsProduct ({ { perSample, blockPath }, { comparedSizes[0], comparedSizes[1] },
+                     { comparedRigs[0], comparedRigs[1] } })
+    ->Repetitions (comparisonRepetitions);
+
+/** Shows the aggregates only, and keeps the CPU time of every repetition
+    (ns per iteration) for the summary. CPU time, because other work on the
+    machine would otherwise count against whichever repetition it met. */
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns (runs);
+        std::vector<Run> aggregates;
 
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        {
+            if (run.run_type == Run::RT_Aggregate)
+                aggregates.push_back (run);
+            else if (! run.error_occurred)
+                times[run.run_name.str()].push_back (run.GetAdjustedCPUTime());
+        }
+
+        ConsoleReporter::ReportRuns (aggregates);
     }
 
-    std::map<std::string, double> medians; // ns per iteration
+    std::map<std::string, std::vector<double>> times;
 };
 
-void printSummary (const std::map<std::string, double>& medians)
+double median (std::vector<double> values)
 {
-    const auto find = [&] (const std::string& prefix)
-    {
-        for (const auto& [name, ns] : medians)
-            if (name.rfind (prefix, 0) == 0)
-                return ns;
-
+    if (values.empty())
         return 0.0;
+
+    std::sort (values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+void printSummary (const std::map<std::string, std::vector<double>>& times)
+{
+    // Run names carry suffixes such as "/repeats:5" after the arguments.
+    const auto find = [&] (const std::string& prefix) -> std::vector<double>
+    {
+        for (const auto& [name, t] : times)
+            if (name == prefix || name.rfind (prefix + "/", 0) == 0)
+                return t;
+
+        return {};
     };
 
-    const double update = find ("updateParameters");
+    const double update = median (find ("updateParameters"));
 
-    std::printf ("\nRigProcessor at %.0f Hz, %d-sample blocks (%.0f ns per block), median of 5\n",
-                 sampleRate, blockSize, blockNs);
-    std::printf ("%-38s %12s %18s\n", "case", "ns/sample", "DSP load % (+update)");
-
-    for (int rig = startUp; rig <= everyStageClean; ++rig)
+    if (! find ("processRig").empty())
     {
-        const double perSample = find ("processSamples/" + std::to_string (rig)) / blockSize;
-        std::printf ("%-38s %12.1f %18.3f\n", rigName (rig).c_str(), perSample,
-                     100.0 * (update + perSample * blockSize) / blockNs);
+        std::printf ("\nRigProcessor at %.0f Hz, %d-sample blocks (%.0f ns per block), block path, median CPU time\n",
+                     sampleRate, blockSize, blockNs);
+        std::printf ("%-38s %12s %18s\n", "case", "ns/sample", "DSP load % (+update)");
+
+        for (int rig = startUp; rig <= everyStageClean; ++rig)
+        {
+            const double perSampleNs = median (find ("processRig/" + std::to_string (rig))) / blockSize;
+            std::printf ("%-38s %12.1f %18.3f\n", rigName (rig).c_str(), perSampleNs,
+                         100.0 * (update + perSampleNs * blockSize) / blockNs);
+        }
     }
 
-    const double block = find ("processBlock");
-    std::printf ("%-38s %12.1f ns per block\n", "updateParameters", update);
-    std::printf ("%-38s %12.1f ns per block = %.1f ns/sample, DSP load %.3f %% (goal < 1 %%)\n",
-                 "every stage on: update + 64 samples", block, block / blockSize, 100.0 * block / blockNs);
+    if (! find ("updateAndProcess").empty())
+    {
+        const double block = median (find ("updateAndProcess"));
+        std::printf ("%-38s %12.1f ns per block\n", "updateParameters", update);
+        std::printf ("%-38s %12.1f ns per block = %.1f ns/sample, DSP load %.3f %% (goal < 1 %%)\n",
+                     "every stage on: update + 64 samples", block, block / blockSize, 100.0 * block / blockNs);
+    }
+
+    if (find ("comparePaths").empty())
+        return;
+
+    std::printf ("\nBlock path / per-sample path, interleaved repetitions, CPU time in ns/sample:"
+                 " median [fastest, slowest]\n");
+    std::printf ("%-30s %5s %4s %24s %24s %8s %8s\n", "rig", "block", "reps", "per-sample path", "block path",
+                 "ratio", "fastest");
+
+    for (const int rig : comparedRigs)
+    {
+        for (const int size : comparedSizes)
+        {
+            const auto name = [&] (Path path)
+            {
+                return "comparePaths/path:" + std::to_string (path) + "/size:" + std::to_string (size)
+                     + "/rig:" + std::to_string (rig);
+            };
+
+            auto slow = find (name (perSample)), fast = find (name (blockPath));
+
+            if (slow.empty() || fast.empty())
+                continue;
+
+            std::sort (slow.begin(), slow.end());
+            std::sort (fast.begin(), fast.end());
+
+            const auto cell = [size] (const std::vector<double>& t)
+            {
+                char text[64];
+                std::snprintf (text, sizeof (text), "%.1f [%.1f, %.1f]", median (t) / size,
+                               t.front() / size, t.back() / size);
+                return std::string (text);
+            };
+
+            std::printf ("%-30s %5d %4zu %24s %24s %8.3f %8.3f\n", rigName (rig).c_str(), size,
+                         std::min (slow.size(), fast.size()), cell (slow).c_str(), cell (fast).c_str(),
+                         median (fast) / median (slow), fast.front() / slow.front());
+        }
+    }
+
+    std::printf ("(ratio: of the medians, goal at most 0.65; fastest: of the fastest repetitions)\n");
 }
 } // namespace
 } // namespace tonegarth
@@ -208,14 +329,23 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juceSupport;
     const tonegarth::TemporaryConfigFolders configFolders;
 
-    benchmark::Initialize (&argc, argv);
+    // The repetitions of all benchmarks run in random order, so that a busy
+    // spell of the machine falls on both paths alike instead of on one.
+    // An explicit --benchmark_enable_random_interleaving on the command line
+    // comes later and wins.
+    std::vector<char*> args (argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert (args.begin() + 1, interleave.data());
+    int numArgs = static_cast<int> (args.size());
 
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+    benchmark::Initialize (&numArgs, args.data());
+
+    if (benchmark::ReportUnrecognizedArguments (numArgs, args.data()))
         return 1;
 
     tonegarth::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    tonegarth::printSummary (reporter.medians);
+    tonegarth::printSummary (reporter.times);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "AudioEngine.h"
 
+#include "BoundedXml.h"
 #include "PitchDetector.h"
 #include "RigProcessor.h"
 
@@ -95,16 +96,32 @@ void AudioEngine::start()
         std::unique_ptr<juce::XmlElement> savedState;
 
         if (auto* userSettings = appProperties.getUserSettings())
-            savedState = juce::parseXML (userSettings->getValue (deviceStateKey));
+            savedState = parseBoundedXml (userSettings->getValue (deviceStateKey));
 
         // Errors are not shown: whatever fails here ends in the default device
-        // or in "No audio device is available".
-        deviceManager.initialise (2, 2, savedState.get(), true, {}, nullptr);
+        // or in "No audio device is available". A saved set-up is tried on its
+        // own first, to learn whether it opened; the default device follows as
+        // JUCE would open it after such a failure.
+        if (savedState != nullptr && savedState->hasTagName ("DEVICESETUP"))
+        {
+            savedSetUpMissing = deviceManager.initialise (2, 2, savedState.get(), false, {}, nullptr).isNotEmpty();
+
+            if (savedSetUpMissing)
+                deviceManager.initialise (2, 2, nullptr, true, {}, nullptr);
+        }
+        else
+        {
+            deviceManager.initialise (2, 2, nullptr, true, {}, nullptr);
+        }
+
         initialised = true;
         chooseLowLatencyDevice();
 
         if (deviceManager.getCurrentAudioDevice() == nullptr)
             deviceManager.initialiseWithDefaultDevices (2, 2);
+
+        if (savedSetUpMissing)
+            standInState = deviceManager.createStateXml();
     }
 
     if (! callbackAdded)
@@ -249,11 +266,28 @@ void AudioEngine::saveDeviceState()
     if (userSettings == nullptr)
         return;
 
-    // Without an explicitly chosen set-up the stored one stays as it is.
-    if (auto state = deviceManager.createStateXml())
+    // Without an explicitly chosen set-up the stored one stays as it is, and
+    // so it does while what start opened stands in for a saved device that
+    // is not there.
+    if (auto state = deviceManager.createStateXml(); state != nullptr && ! isStandInForSavedSetUp (*state))
         userSettings->setValue (deviceStateKey, state.get());
 
     userSettings->saveIfNeeded();
+}
+
+bool AudioEngine::isStandInForSavedSetUp (const juce::XmlElement& state)
+{
+    if (! savedSetUpMissing)
+        return false;
+
+    if (standInState != nullptr && state.isEquivalentTo (standInState.get(), false))
+        return true;
+
+    // Changed since start, by the player in the set-up dialog: from now on
+    // that is the set-up to keep.
+    savedSetUpMissing = false;
+    standInState.reset();
+    return false;
 }
 
 void AudioEngine::setStatusMessage (const juce::String& message)
@@ -379,19 +413,26 @@ void AudioEngine::audioDeviceIOCallbackWithContext (const float* const* inputCha
                 tunerRing[(size_t) (tunerWriteIndex % tunerRingSize)].store (x, relaxed);
                 ++tunerWriteIndex;
             }
+        }
+
+        for (int start = 0; start < numSamples; start += chainBufferSize)
+        {
+            const int count = std::min (numSamples - start, chainBufferSize);
 
             // The chain runs while muted, so its delays, reverb and envelopes
-            // carry on and unmuting picks up where they are.
-            float y = processor->processSample (x);
+            // carry on and unmuting picks up where they are. Muted outputs
+            // keep the zeros written above, and their peak stays 0.
+            processor->processBlock (input + start, chainBuffer.data(), count);
 
             if (! enabled)
-                y = 0.0f;
+                continue;
 
-            outputPeak = std::max (outputPeak, std::abs (y));
+            for (int i = 0; i < count; ++i)
+                outputPeak = std::max (outputPeak, std::abs (chainBuffer[(size_t) i]));
 
             for (int ch = 0; ch < numOutputChannels; ++ch)
                 if (auto* out = outputChannelData[ch])
-                    out[i] = y;
+                    std::copy (chainBuffer.begin(), chainBuffer.begin() + count, out + start);
         }
 
         tunerPublishedIndex.store (tunerWriteIndex, std::memory_order_release);

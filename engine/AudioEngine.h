@@ -68,7 +68,10 @@ public:
     static juce::String nonAsioActiveMessage();
 
     /** Stores the device manager's explicitly chosen set-up, if it has one,
-        and writes the settings file if anything changed. */
+        and writes the settings file if anything changed. While the saved
+        set-up's device is missing, what start() opened instead is not
+        stored over it; the first other set-up (a choice in the set-up
+        dialog) is. */
     void saveDeviceState();
 
     void setStatusMessage (const juce::String& message);
@@ -171,11 +174,20 @@ private:
         devices. */
     bool requestLowLatencySetup (const juce::String& inputName, const juce::String& outputName);
 
+    /** True for the state that start() arrived at after the saved set-up
+        failed to open; the first other state ends this for good. */
+    bool isStandInForSavedSetUp (const juce::XmlElement& state);
+
     DeviceManager deviceManager;
     SettingsStore appProperties;
     std::unique_ptr<RigProcessor> processor;
     bool initialised = false;
     bool callbackAdded = false;
+    /** The saved set-up did not open at start (its device unplugged, say),
+        so that the player's choice is not replaced by a stand-in. */
+    bool savedSetUpMissing = false;
+    /** The device manager's state when start() ended, while savedSetUpMissing. */
+    std::unique_ptr<juce::XmlElement> standInState;
 
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<int> bufferSize { 0 };
@@ -197,6 +209,12 @@ protected:
 private:
     std::uint64_t tunerWriteIndex = 0; // audio thread only
     int tunerDecimation = 0;           // audio thread only
+
+    /** The chain's output before it goes to the device, audio thread only.
+        Its size is fixed, so the callback never allocates; longer blocks go
+        through it in parts. */
+    static constexpr int chainBufferSize = 256;
+    std::array<float, chainBufferSize> chainBuffer {};
 
     juce::CriticalSection statusLock; // guards the three strings below, nothing else
     juce::String deviceName;

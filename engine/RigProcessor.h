@@ -18,8 +18,9 @@ struct RigSettings;
     tremolo, echo, reverb, master and safety limiter, in that order.
 
     Call prepare() whenever the device starts, updateParameters() at the
-    start of every block and processSample() for each sample. Only prepare()
-    allocates; the other two are safe on the audio thread.
+    start of every block and then processBlock() for the block, or
+    processSample() for each of its samples: both give the same bits. Only
+    prepare() allocates; the others are safe on the audio thread.
 */
 class RigProcessor
 {
@@ -39,6 +40,17 @@ public:
 
     /** Runs one sample through the whole chain. */
     float processSample (float input) noexcept;
+
+    /** Runs a block through the chain a stage at a time: each stage takes the
+        whole block (in parts of blockPartSize samples) before the next one
+        starts, so that the long latencies of tanh, log10, pow, sin and tan
+        overlap between samples instead of queueing in one chain. Samples,
+        state and gain reduction come out bit for bit as from processSample()
+        on each sample in turn. `output` may be the same buffer as `input`. */
+    void processBlock (const float* input, float* output, int numSamples) noexcept;
+
+    /** The longest part that processBlock() takes through the chain at once. */
+    static constexpr int blockPartSize = 256;
 
     /** The largest gain reduction in dB (the compressors' weighted by their
         mix, the limiter's) since the last updateParameters(). */
@@ -92,6 +104,22 @@ private:
                              float mix, float& envelope, float& gain) noexcept;
     float processAmplifier (float x) noexcept;
 
+    // processBlock()'s stages, each over one part of the block, in place.
+    void processPart (const float* input, float* x, int n) noexcept;
+    void gatePart (float* x, int n) noexcept;
+    void compressorPart (float* x, int n, bool on, const CompressorBlock& constants, float thresholdDb,
+                         float attackCoef, float releaseCoef, float makeupGain,
+                         float mix, float& envelope, float& gain) noexcept;
+    void drivesPart (float* x, int n) noexcept;
+    void amplifierPart (float* x, int n) noexcept;
+    void cabinetPart (float* x, int n) noexcept;
+    void chorusPart (float* x, int n) noexcept;
+    void phaserPart (float* x, int n) noexcept;
+    void tremoloPart (float* x, int n) noexcept;
+    void echoPart (float* x, int n) noexcept;
+    void reverbPart (float* x, int n) noexcept;
+    void limiterPart (float* x, int n) noexcept;
+
     ProcessedParameters params;
     BlockConstants block {};
     double sampleRate = 48000.0;
@@ -118,5 +146,9 @@ private:
 
     std::array<CombFilter, 4> combs;
     std::array<AllpassFilter, 2> allpasses;
+
+    /** Per-sample values that a stage of processBlock() works out for a
+        whole part before its recurrence runs (targets, tanh, coefficients). */
+    std::array<std::array<float, blockPartSize>, 2> partScratch {};
 };
 } // namespace tonegarth

@@ -51,7 +51,7 @@ void SettingsStore::setStorageParameters (const juce::PropertiesFile::Options& n
     options = newOptions;
 }
 
-juce::PropertiesFile* SettingsStore::getUserSettings()
+SettingsFile* SettingsStore::getUserSettings()
 {
     if (userProps == nullptr)
         openFiles();
@@ -83,11 +83,11 @@ void SettingsStore::openFiles()
 
     auto commonOptions = options;
     commonOptions.commonToAllUsers = true;
-    commonProps = std::make_unique<juce::PropertiesFile> (getCommonSettingsFile (commonOptions), commonOptions);
+    commonProps = std::make_unique<SettingsFile> (getCommonSettingsFile (commonOptions), commonOptions);
 
     auto userOptions = options;
     userOptions.commonToAllUsers = false;
-    userProps = std::make_unique<juce::PropertiesFile> (getUserSettingsFile (userOptions), userOptions);
+    userProps = std::make_unique<SettingsFile> (getUserSettingsFile (userOptions), userOptions);
     userProps->setFallbackPropertySet (commonProps.get());
 }
 } // namespace tonegarth

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "SettingsFile.h"
 
 #include <memory>
 
@@ -16,6 +16,9 @@ namespace tonegarth
     read fallback of the per-user one, in the first folder of $XDG_CONFIG_DIRS
     (/etc/xdg when unset). Within those, the folder and file names come from
     the options exactly as JUCE derives them: <folderName>/<applicationName>.<filenameSuffix>.
+
+    The files are SettingsFiles rather than juce::PropertiesFiles, so that a
+    file the program cannot read neither stops it nor is lost.
 */
 class SettingsStore
 {
@@ -31,7 +34,7 @@ public:
 
     /** The per-user settings, opening both files on first use; null when no
         storage parameters have been set. */
-    juce::PropertiesFile* getUserSettings();
+    SettingsFile* getUserSettings();
 
     /** Closes both files; each writes any pending change as it closes. */
     void closeFiles();
@@ -46,6 +49,6 @@ private:
     void openFiles();
 
     juce::PropertiesFile::Options options;
-    std::unique_ptr<juce::PropertiesFile> commonProps, userProps;
+    std::unique_ptr<SettingsFile> commonProps, userProps;
 };
 } // namespace tonegarth

@@ -11,12 +11,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +34,28 @@ using namespace std::chrono_literals;
 class Program
 {
 public:
-    Program()
+    /** Starts the program with this process's environment, where
+        `configHome`, if given, replaces XDG_CONFIG_HOME. */
+    explicit Program (const std::string& configHome = {})
     {
+        std::vector<std::string> variables;
+
+        for (char** v = environ; *v != nullptr; ++v)
+            if (configHome.empty() || std::string (*v).rfind ("XDG_CONFIG_HOME=", 0) != 0)
+                variables.emplace_back (*v);
+
+        if (! configHome.empty())
+            variables.push_back ("XDG_CONFIG_HOME=" + configHome);
+
+        std::vector<char*> envp;
+
+        for (auto& v : variables)
+            envp.push_back (v.data());
+
+        envp.push_back (nullptr);
+
         char* argv[] = { const_cast<char*> (TONEGARTH_APP_PATH), nullptr };
-        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, envp.data()) != 0)
             pid = -1;
     }
 
@@ -205,6 +226,27 @@ bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
     return false;
 }
 
+/** Hands `bytes` to the running program's instance socket as a later start
+    would, but without any of the sender's care. */
+bool writeToInstanceSocket (const std::string& bytes)
+{
+    const char* runtime = std::getenv ("XDG_RUNTIME_DIR");
+
+    if (runtime == nullptr)
+        return false;
+
+    const auto path = std::string (runtime) + "/Tonegarth/instance.sock";
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool written = ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0
+                      && ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t) bytes.size();
+    ::close (fd);
+    return written;
+}
+
 struct ProgramWindowTest : public testing::Test
 {
     void SetUp() override
@@ -252,6 +294,53 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
     ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
+}
+
+TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
+{
+    // A configuration folder of its own, holding 100 000 nested elements.
+    const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("tonegarth-app-config", {}, false);
+    const auto settings = configHome.getChildFile ("Tonegarth/Tonegarth.settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+
+    struct Cleanup
+    {
+        ~Cleanup() { folder.deleteRecursively(); }
+        juce::File folder;
+    } cleanup { configHome };
+
+    juce::MemoryOutputStream nested;
+    nested << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>";
+
+    for (int i = 0; i < 100000; ++i)
+        nested << "<VALUE>";
+
+    for (int i = 0; i < 100000; ++i)
+        nested << "</VALUE>";
+
+    nested << "</PROPERTIES>\n";
+    ASSERT_TRUE (settings.replaceWithData (nested.getData(), nested.getDataSize()));
+
+    Program program (configHome.getFullPathName().toStdString());
+    ASSERT_TRUE (program.started());
+
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value()) << "no window titled Tonegarth appeared";
+
+    sendCloseRequest (x.display, *window);
+
+    const auto status = program.waitForExit (2s);
+    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
+
+    // Whatever the program saved, the file is still there, in its place or
+    // moved aside under a name that says why.
+    const auto aside = settings.getSiblingFile ("Tonegarth.settings.unreadable");
+    juce::MemoryBlock kept;
+    ASSERT_TRUE ((aside.existsAsFile() ? aside : settings).loadFileAsData (kept));
+    EXPECT_TRUE (kept == nested.getMemoryBlock());
 }
 
 TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
@@ -303,4 +392,28 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
 
     sendCloseRequest (x.display, *window);
     EXPECT_TRUE (first.waitForExit (5s).has_value());
+}
+
+TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
+{
+    Program program;
+    ASSERT_TRUE (program.started());
+    const auto window = waitForWindow (x.display, 30s);
+    ASSERT_TRUE (window.has_value());
+
+    // An overlong NUL in front of a long tail, which the framework's copies
+    // of the message could not survive.
+    ASSERT_TRUE (writeToInstanceSocket (std::string ("Tonegarth/\xc0\x80") + std::string (4000, 'A')));
+
+    // A proper later start is still served, and the program lives on.
+    Program second;
+    ASSERT_TRUE (second.started());
+    EXPECT_TRUE (second.waitForExit (5s).has_value());
+    EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
+
+    sendCloseRequest (x.display, *window);
+    const auto status = program.waitForExit (5s);
+    ASSERT_TRUE (status.has_value());
+    ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
 }

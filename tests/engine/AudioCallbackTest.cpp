@@ -1,9 +1,13 @@
+#include "GuitarSignal.h"
+#include "RigProcessor.h"
+#include "RigSwitches.h"
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,6 +251,56 @@ TEST_F (AudioCallback, MutingSilencesTheOutputsWhileEverythingElseCarriesOn)
     silence.run (engine);
     EXPECT_GT (Block::peak (silence.outputs[0]), 0.0f);
     EXPECT_GT (engine.getOutputLevelDb(), -100.0f);
+}
+
+TEST_F (AudioCallback, PlaysTheChainAsProcessSampleWouldInBlocksOfAnySize)
+{
+    engine.applyPreset (3);
+    test::setEverySwitch (engine.settings, true);
+
+    RigProcessor reference;
+    reference.prepare (48000.0);
+    GuitarSignal guitar (48000.0, 5, 1.5f);
+    int blockNumber = 0;
+
+    // Blocks longer than the engine's own buffer pass through it in parts.
+    for (const int size : { 1, 255, 256, 257, 1000, 0, 64, 600, 4096, 513 })
+    {
+        const bool enabled = blockNumber++ % 4 != 3;
+        engine.setOutputEnabled (enabled);
+
+        Block block (2, 2, size);
+
+        for (auto& x : block.inputs[1])
+            x = guitar.next();
+
+        block.run (engine);
+
+        std::vector<float> expected ((size_t) size, 0.0f);
+
+        {
+            const juce::ScopedNoDenormals noDenormals; // as in the callback
+            reference.updateParameters (engine.settings);
+
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                const float y = reference.processSample (block.inputs[1][i]);
+                expected[i] = enabled ? y : 0.0f;
+            }
+        }
+
+        const float peak = Block::peak (expected);
+        const float expectedLevel = peak > 0.00001f ? 20.0f * std::log10 (peak) : -100.0f;
+        const float reduction = engine.getGainReductionDb();
+
+        EXPECT_EQ (std::memcmp (block.outputs[0].data(), expected.data(), expected.size() * sizeof (float)), 0)
+            << size << " samples";
+        EXPECT_EQ (block.outputs[1], block.outputs[0]);
+        EXPECT_EQ (engine.getOutputLevelDb(), expectedLevel) << size << " samples";
+        EXPECT_EQ (std::memcmp (&reduction, &reference.gainReductionDb, sizeof (float)), 0) << size << " samples";
+    }
+
+    EXPECT_GT (reference.gainReductionDb, 0.0f);
 }
 
 TEST_F (AudioCallback, KeepsEveryFourthInputSampleAcrossBlocks)

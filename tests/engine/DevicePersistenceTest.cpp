@@ -1,6 +1,6 @@
+#include "SettingsTesting.h"
 #include "SettingsStore.h"
 #include "TemporaryConfigFolders.h"
-#include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,72 +13,7 @@ namespace
 {
 using Behaviour = SimulatedAudioDevice::Behaviour;
 using Description = SimulatedDeviceType::Description;
-
-/** The options the engine gives its settings store. */
-juce::PropertiesFile::Options engineOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Tonegarth";
-    options.filenameSuffix = "settings";
-    options.folderName = "Tonegarth";
-    options.ignoreCaseOfKeyNames = true;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    return options;
-}
-
-/** A device type with a default device and a second one to choose. */
-Description twoDevices (Behaviour behaviour = {})
-{
-    return { "Simulated", { "Built-in", "USB Box" }, { "Built-in", "USB Box" }, std::move (behaviour) };
-}
-
-juce::String deviceSetup (const juce::String& device, int bufferSize)
-{
-    return "<DEVICESETUP deviceType=\"Simulated\" audioOutputDeviceName=\"" + device + "\" audioInputDeviceName=\""
-           + device + "\" audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"" + juce::String (bufferSize) + "\"/>";
-}
-
-void store (const juce::File& file, const juce::String& key, const juce::String& value)
-{
-    juce::PropertiesFile properties (file, engineOptions());
-    properties.setValue (key, value);
-    ASSERT_TRUE (properties.save());
-}
-
-juce::String storedState (const juce::File& file)
-{
-    return juce::PropertiesFile (file, engineOptions()).getValue ("audioDeviceState");
-}
-
-/** The stored set-up, parsed; fails the test if it is not a DEVICESETUP. */
-std::unique_ptr<juce::XmlElement> storedSetup (const juce::File& file)
-{
-    auto xml = juce::parseXML (storedState (file));
-    EXPECT_NE (xml, nullptr) << "stored: " << storedState (file);
-
-    if (xml != nullptr)
-    {
-        EXPECT_EQ (xml->getTagName(), "DEVICESETUP");
-    }
-
-    return xml;
-}
-
-juce::String storedOutputDevice (const juce::File& file)
-{
-    auto xml = storedSetup (file);
-    return xml != nullptr ? xml->getStringAttribute ("audioOutputDeviceName") : juce::String();
-}
-
-void chooseDevice (TestAudioEngine& engine, const juce::String& device, int bufferSize)
-{
-    auto& manager = engine.getDeviceManager();
-    auto setup = manager.getAudioDeviceSetup();
-    setup.inputDeviceName = setup.outputDeviceName = device;
-    setup.bufferSize = bufferSize;
-    ASSERT_TRUE (manager.setAudioDeviceSetup (setup, true).isEmpty());
-}
+using namespace test;
 
 /** Plays one block through the device, as its driver would. */
 void runOneBlock (SimulatedAudioDevice& device)
@@ -171,7 +106,6 @@ TEST (DevicePersistence, UnusableStoredValuesOpenTheDefaultDeviceAndAreReplacedB
           "<AUDIOSETUP deviceType=\"Simulated\" audioOutputDeviceName=\"USB Box\" audioInputDeviceName=\"USB Box\"/>",
           "Built-in" },
         { "truncated DEVICESETUP", "audioDeviceState", deviceSetup ("USB Box", 128).dropLastCharacters (20), "Built-in" },
-        { "a device that has gone", "audioDeviceState", deviceSetup ("Old Card", 128), "Built-in" },
         { "a usable set-up", "audioDeviceState", deviceSetup ("USB Box", 128), "USB Box" },
         { "a usable set-up, key in other case", "AUDIODEVICESTATE", deviceSetup ("USB Box", 128), "USB Box" },
     };

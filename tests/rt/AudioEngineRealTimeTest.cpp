@@ -125,7 +125,7 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
 
     std::mt19937 rng (11);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    std::vector<float> guitar (256), mic (256), left (256), right (256), third (256);
+    std::vector<float> guitar (600), mic (600), left (600), right (600), third (600);
     const float* inputs[] { mic.data(), guitar.data() };
     float* outputs[] { left.data(), right.data(), third.data() };
     double phase = 0.0;
@@ -152,8 +152,9 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
         engine.inputChannel = block % 50 == 0 ? 7 : 1;
         engine.setOutputEnabled (block % 300 < 250);
 
-        // Block sizes as drivers deliver them, the odd empty one included.
-        const int numSamples = block % 200 == 0 ? 0 : (block % 3 == 0 ? 256 : 64);
+        // Block sizes as drivers deliver them, the odd empty one included,
+        // and now and then one longer than the engine's own chain buffer.
+        const int numSamples = block % 200 == 0 ? 0 : block % 7 == 0 ? 600 : block % 3 == 0 ? 256 : 64;
 
         for (int i = 0; i < numSamples; ++i, phase += 0.0576)
         {

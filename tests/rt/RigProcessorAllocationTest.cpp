@@ -59,6 +59,11 @@ TEST (RigProcessorRealTime, UpdateAndProcessAllocateNothingAfterPrepare)
     int allocations = 0, deallocations = 0;
     double phase = 0.0;
 
+    // Made here, not while counting; blocks longer than the processor's
+    // parts included.
+    const int sizes[] { 64, 1, 300, 0, 4096, 7 };
+    std::vector<float> buffer (4096);
+
     for (int block = 0; block < 2000; ++block)
     {
         // The message thread's side: switches, models and knobs move.
@@ -70,11 +75,18 @@ TEST (RigProcessorRealTime, UpdateAndProcessAllocateNothingAfterPrepare)
         s.delayTimeMs = 1800.0f * unit (rng);
         s.ampGain = unit (rng);
 
+        const int numSamples = sizes[block % 6];
+
+        for (int n = 0; n < numSamples; ++n, phase += 0.05)
+            buffer[(size_t) n] = 0.8f * (float) std::sin (phase);
+
         AllocationCounter counter;
         processor.updateParameters (s);
+        processor.processBlock (buffer.data(), buffer.data(), numSamples);
 
-        for (int n = 0; n < 64; ++n, phase += 0.05)
-            processor.processSample (0.8f * (float) std::sin (phase));
+        // The sample-by-sample path is the block path's reference; it too
+        // must be safe to call on the audio thread.
+        processor.processSample (buffer[0]);
 
         allocations += counter.getNumAllocations();
         deallocations += counter.getNumDeallocations();

@@ -3,35 +3,67 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <thread>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tonegarth
 {
 namespace
 {
-/** A plain client socket connected to `socketFile`, bypassing the channel's
-    own sender; -1 if the connection is refused. */
-int connectDirectly (const juce::File& socketFile)
+using namespace std::string_view_literals;
+
+sockaddr_un addressOf (const juce::File& socketFile)
 {
     const auto path = socketFile.getFullPathName().toStdString();
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+    return address;
+}
 
-    if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+/** A plain client socket connected to `socketFile`, bypassing the channel's
+    own sender; -1 if the connection is refused. A listener whose queue stays
+    full fails the connection after a generous while instead of hanging the
+    test. */
+int connectDirectly (const juce::File& socketFile, int flags = 0)
+{
+    const auto address = addressOf (socketFile);
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM | flags, 0);
+    timeval limit { 10, 0 };
+    ::setsockopt (fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit));
+
+    if (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
     {
         ::close (fd);
         return -1;
     }
 
     return fd;
+}
+
+/** Writes `bytes` as one connection and closes it; a listener that hangs up
+    early must not kill the test with SIGPIPE. */
+bool sendRaw (const juce::File& socketFile, std::string_view bytes)
+{
+    const int fd = connectDirectly (socketFile);
+
+    if (fd < 0)
+        return false;
+
+    const auto n = ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    ::close (fd);
+    return n == (ssize_t) bytes.size();
 }
 
 struct InstanceChannelTest : public testing::Test
@@ -47,14 +79,36 @@ struct InstanceChannelTest : public testing::Test
         root.deleteRecursively();
     }
 
-    /** Lets the message loop run so the listener can accept. */
-    static void pumpMessages (int milliseconds = 200)
+    juce::File socketFile() const { return folder.getChildFile ("instance.sock"); }
+
+    /** Lets the message loop run until `done` holds or a generous limit has
+        passed; messages arrive on the message thread. */
+    template <typename Predicate>
+    static void pumpUntil (Predicate done, int limitMs = 10000)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+
+        while (! done() && juce::Time::getMillisecondCounter() < giveUpAt)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    /** Sends a good message after whatever was sent before and waits for it.
+        A connection's bytes are in the socket before the next one connects,
+        and the listener finishes connections in the order it accepts them,
+        so once this arrives everything sent earlier has been dealt with. */
+    void sendSentinel (const juce::StringArray& received)
+    {
+        const auto before = received.size();
+        const auto arrived = [&] { return received.indexOf (sentinel, false, before) >= 0; };
+
+        ASSERT_TRUE (InstanceChannel::send (folder, sentinel, 5000));
+        pumpUntil (arrived);
+        ASSERT_TRUE (arrived());
     }
 
     juce::File root { juce::File::createTempFile ("instance-channel") };
     juce::File folder;
+    const juce::String sentinel { "Tonegarth/sentinel" };
 };
 } // namespace
 
@@ -67,11 +121,11 @@ TEST_F (InstanceChannelTest, DeliversAMessageFromALaterStart)
     struct stat info {};
     ASSERT_EQ (::stat (folder.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0700u);
-    ASSERT_EQ (::stat (folder.getChildFile ("instance.sock").getFullPathName().toRawUTF8(), &info), 0);
+    ASSERT_EQ (::stat (socketFile().getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 
     EXPECT_TRUE (InstanceChannel::send (folder, juce::String::fromUTF8 ("Tonegarth/--x \xc2\xb7 y")));
-    pumpMessages();
+    pumpUntil ([&] { return ! received.isEmpty(); });
 
     ASSERT_EQ (received.size(), 1);
     EXPECT_EQ (received[0], juce::String::fromUTF8 ("Tonegarth/--x \xc2\xb7 y"));
@@ -87,8 +141,7 @@ TEST_F (InstanceChannelTest, ASenderWaitsForAListenerThatIsStillStarting)
     InstanceChannel channel;
     ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
 
-    for (int i = 0; i < 50 && received.isEmpty(); ++i)
-        pumpMessages (50);
+    pumpUntil ([&] { return ! received.isEmpty(); });
 
     sender.join();
     EXPECT_TRUE (sent);
@@ -103,7 +156,7 @@ TEST_F (InstanceChannelTest, SendingWithNobodyListeningFails)
     ASSERT_TRUE (channel.listen (folder, [] (const juce::String&) {}));
     channel.close();
     EXPECT_FALSE (channel.isListening());
-    EXPECT_FALSE (folder.getChildFile ("instance.sock").exists());
+    EXPECT_FALSE (socketFile().exists());
     EXPECT_FALSE (InstanceChannel::send (folder, "Tonegarth/"));
 }
 
@@ -130,19 +183,176 @@ TEST_F (InstanceChannelTest, BoundsTheLengthOfAMessage)
 
     // send() cuts an overlong message to the limit...
     EXPECT_TRUE (InstanceChannel::send (folder, juce::String::repeatedString ("a", InstanceChannel::maxMessageBytes + 100)));
-    pumpMessages();
+    pumpUntil ([&] { return ! received.isEmpty(); });
     ASSERT_EQ (received.size(), 1);
     EXPECT_EQ (received[0].length(), InstanceChannel::maxMessageBytes);
 
-    // ...and the listener ignores a peer that sends more than that.
-    const int fd = connectDirectly (folder.getChildFile ("instance.sock"));
-    ASSERT_GE (fd, 0);
-    const std::string tooLong ((size_t) InstanceChannel::maxMessageBytes + 1, 'b');
-    ASSERT_EQ (::write (fd, tooLong.data(), tooLong.size()), (ssize_t) tooLong.size());
-    ::close (fd);
+    // ...never inside a character, which would leave text the listener refuses...
+    const auto lastFits = juce::String::repeatedString ("a", InstanceChannel::maxMessageBytes - 1);
+    EXPECT_TRUE (InstanceChannel::send (folder, lastFits + juce::String::fromUTF8 ("\xc3\xa9")));
+    pumpUntil ([&] { return received.size() > 1; });
+    ASSERT_EQ (received.size(), 2);
+    EXPECT_EQ (received[1], lastFits);
 
-    pumpMessages();
-    EXPECT_EQ (received.size(), 1);
+    // ...and the listener ignores a peer that sends more than that.
+    const std::string tooLong ((size_t) InstanceChannel::maxMessageBytes + 1, 'b');
+    ASSERT_TRUE (sendRaw (socketFile(), tooLong));
+
+    sendSentinel (received);
+    EXPECT_EQ (received.size(), 3);
+}
+
+TEST_F (InstanceChannelTest, DropsTextThatIsNotStrictUtf8)
+{
+    juce::StringArray received;
+    InstanceChannel channel;
+    ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
+
+    // An overlong NUL in front of a long tail used to reach the framework's
+    // broadcast listener, which then wrote past the end of its copy.
+    const auto overlongNul = "Tonegarth/\xc0\x80"sv;
+    const std::vector<std::string> malformed {
+        std::string (overlongNul) + std::string (4000, 'A'),
+        std::string ("Tonegarth/\xed\xa0\x80 surrogate"sv),
+        std::string ("Tonegarth/\xf4\x90\x80\x80 beyond U+10FFFF"sv),
+        std::string ("Tonegarth/cut \xe2\x82"sv),
+        std::string ("Tonegarth/a\0b"sv),
+        std::string ("Tonegarth/\x80 stray"sv),
+    };
+
+    juce::StringArray onlySentinels;
+
+    for (const auto& bytes : malformed)
+    {
+        ASSERT_TRUE (sendRaw (socketFile(), bytes));
+        sendSentinel (received);
+        onlySentinels.add (sentinel);
+    }
+
+    EXPECT_EQ (received, onlySentinels);
+    received.clear();
+
+    // Text beyond ASCII (two, three and four bytes a character) arrives byte
+    // for byte.
+    const auto wide = "Tonegarth/--file \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8 \xc2\xb7"sv;
+    ASSERT_TRUE (sendRaw (socketFile(), wide));
+    pumpUntil ([&] { return ! received.isEmpty(); });
+    ASSERT_EQ (received.size(), 1);
+    EXPECT_EQ (received[0].toStdString(), std::string (wide));
+}
+
+TEST_F (InstanceChannelTest, TheMessageThreadKeepsAnsweringWhileClientsTrickle)
+{
+    juce::StringArray received;
+    InstanceChannel channel;
+    ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
+
+    // Three clients each send one byte of "Tonegarth/ab" every 240 ms, and
+    // after each round a message is posted to the message thread. A listener
+    // that read on the message thread, waiting for each next byte, would
+    // answer none of them until the clients close.
+    constexpr int rounds = 12;
+    constexpr auto text = "Tonegarth/ab"sv;
+    static_assert (text.size() == rounds);
+
+    auto answered = std::make_shared<std::atomic<int>> (0);
+    std::atomic<int> answeredBeforeClosing { -1 };
+    std::atomic<bool> finished { false };
+
+    std::thread clients ([&, answered]
+    {
+        std::vector<int> fds;
+
+        for (int i = 0; i < 3; ++i)
+            fds.push_back (connectDirectly (socketFile()));
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (const int fd : fds)
+                ::send (fd, text.data() + round, 1, MSG_NOSIGNAL);
+
+            juce::MessageManager::callAsync ([answered] { ++*answered; });
+            std::this_thread::sleep_for (std::chrono::milliseconds (240));
+        }
+
+        answeredBeforeClosing = answered->load();
+
+        for (const int fd : fds)
+            ::close (fd);
+
+        finished = true;
+    });
+
+    pumpUntil ([&] { return finished.load(); }, 30000);
+    clients.join();
+
+    EXPECT_GE (answeredBeforeClosing.load(), rounds / 2)
+        << "the message thread was held while the clients trickled";
+
+    // Each trickling connection ran past its time and was dropped unread.
+    sendSentinel (received);
+    EXPECT_EQ (received, juce::StringArray (sentinel));
+}
+
+TEST_F (InstanceChannelTest, SilentClientsAreDroppedAndDoNotShutOutALaterStart)
+{
+    juce::StringArray received;
+    InstanceChannel channel;
+    ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
+
+    // More clients than the listener reads at once; none of them writes or
+    // closes.
+    std::vector<int> silent;
+
+    for (int i = 0; i < InstanceChannel::maxConnections + 3; ++i)
+    {
+        const int fd = connectDirectly (socketFile());
+        ASSERT_GE (fd, 0);
+        silent.push_back (fd);
+    }
+
+    sendSentinel (received);
+    EXPECT_EQ (received, juce::StringArray (sentinel));
+
+    // The listener hung up on every one of them (a generous limit only keeps
+    // a failure from hanging the test).
+    for (const int fd : silent)
+    {
+        timeval limit { 10, 0 };
+        ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof (limit));
+        char byte = 0;
+        EXPECT_EQ (::read (fd, &byte, 1), 0);
+        ::close (fd);
+    }
+}
+
+TEST_F (InstanceChannelTest, ASenderGivesUpOnAListenerThatNeverAccepts)
+{
+    // A socket that is listened on but never accepted from, its queue full.
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0700), 0);
+    const auto address = addressOf (socketFile());
+    const int listener = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ (::bind (listener, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+    ASSERT_EQ (::listen (listener, 0), 0);
+
+    std::vector<int> queued;
+
+    for (int fd; (fd = connectDirectly (socketFile(), SOCK_NONBLOCK)) >= 0;)
+        queued.push_back (fd);
+
+    auto sending = std::async (std::launch::async, [this] { return InstanceChannel::send (folder, "Tonegarth/"); });
+    const auto gaveUp = sending.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+
+    // Closing the listener frees a sender that is still waiting.
+    ::close (listener);
+    const auto sent = sending.get();
+
+    EXPECT_TRUE (gaveUp) << "the sender waited for the listener without limit";
+    EXPECT_FALSE (sent);
+
+    for (const int fd : queued)
+        ::close (fd);
 }
 
 TEST_F (InstanceChannelTest, RefusesAnotherUser)
@@ -150,17 +360,17 @@ TEST_F (InstanceChannelTest, RefusesAnotherUser)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to connect as another user";
 
-    int calls = 0;
+    juce::StringArray received;
     InstanceChannel channel;
-    ASSERT_TRUE (channel.listen (folder, [&] (const juce::String&) { ++calls; }));
+    ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
 
     // Another user cannot even enter the folder; open it up so the socket's
     // own check is what refuses the peer.
     ::chmod (folder.getFullPathName().toRawUTF8(), 0777);
-    ::chmod (folder.getChildFile ("instance.sock").getFullPathName().toRawUTF8(), 0666);
+    ::chmod (socketFile().getFullPathName().toRawUTF8(), 0666);
     ::chmod (root.getFullPathName().toRawUTF8(), 0777);
 
-    const auto socketFile = folder.getChildFile ("instance.sock");
+    const auto file = socketFile();
     const pid_t child = ::fork();
 
     if (child == 0)
@@ -168,7 +378,7 @@ TEST_F (InstanceChannelTest, RefusesAnotherUser)
         if (::setgid (65534) != 0 || ::setuid (65534) != 0)
             ::_exit (2);
 
-        const int fd = connectDirectly (socketFile);
+        const int fd = connectDirectly (file);
 
         if (fd < 0)
             ::_exit (3);
@@ -182,7 +392,9 @@ TEST_F (InstanceChannelTest, RefusesAnotherUser)
     ASSERT_TRUE (WIFEXITED (status));
     ASSERT_EQ (WEXITSTATUS (status), 0) << "the other user could not connect at all";
 
-    pumpMessages();
-    EXPECT_EQ (calls, 0);
+    // Our own send() refuses a folder others may enter; close it again.
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+    sendSentinel (received);
+    EXPECT_EQ (received, juce::StringArray (sentinel));
 }
 } // namespace tonegarth

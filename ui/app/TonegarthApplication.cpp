@@ -34,7 +34,8 @@ void TonegarthApplication::initialise (const juce::String&)
     // The framework notices a second start on Linux but cannot deliver its
     // message. Later starts send it here instead; it is handed to the
     // framework's own broadcast listener (registered once this returns, before
-    // the message loop reads the socket), which calls anotherInstanceStarted.
+    // the message loop runs what the channel posts), which calls
+    // anotherInstanceStarted.
     // Listening before the window opens narrows the time in which a second
     // start finds the instance but no one to talk to.
     instanceChannel.listen ([] (const juce::String& message)

@@ -1,19 +1,29 @@
 #include "InstanceChannel.h"
 
+#include "Utf8Text.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tonegarth
 {
 namespace
 {
 constexpr const char* socketName = "instance.sock";
+
+using Clock = std::chrono::steady_clock;
 
 /** Creates `folder` if needed and checks that it is a real folder (not a
     link) owned by us that nobody else may enter. */
@@ -63,7 +73,65 @@ void setTimeout (int fd, int option, int milliseconds)
     timeval t { milliseconds / 1000, (milliseconds % 1000) * 1000 };
     ::setsockopt (fd, SOL_SOCKET, option, &t, sizeof (t));
 }
+
+/** One accepted connection while its message comes in. */
+struct Connection
+{
+    int fd;
+    Clock::time_point deadline;
+    std::string bytes;
+};
+
+enum class Progress
+{
+    waiting,
+    complete,
+    failed
+};
+
+/** Takes whatever has arrived without waiting; the sender's closing the
+    connection completes the message. */
+Progress readAvailable (Connection& connection)
+{
+    char buffer[1024];
+
+    for (;;)
+    {
+        const auto n = ::read (connection.fd, buffer, sizeof (buffer));
+
+        if (n == 0)
+            return Progress::complete;
+
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            return errno == EAGAIN || errno == EWOULDBLOCK ? Progress::waiting : Progress::failed;
+        }
+
+        if (connection.bytes.size() + (size_t) n > (size_t) InstanceChannel::maxMessageBytes)
+            return Progress::failed;
+
+        connection.bytes.append (buffer, (size_t) n);
+    }
+}
+
+/** Milliseconds until `deadline`, rounded up so a poll does not wake early. */
+int millisecondsUntil (Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - Clock::now()).count();
+    return (int) std::max<decltype (left)> (left, 0);
+}
 } // namespace
+
+/** What the reader thread shares with the messages it posts: they outlive a
+    close(), which therefore only takes the handler away. */
+struct InstanceChannel::Delivery
+{
+    std::function<void (const juce::String&)> handler; // message thread only
+    std::atomic<int> pending { 0 };
+};
 
 InstanceChannel::~InstanceChannel()
 {
@@ -106,19 +174,26 @@ bool InstanceChannel::listen (const juce::File& folder, std::function<void (cons
     // Only one instance gets this far, so a socket left here is stale.
     ::unlink (address.sun_path);
 
-    if (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
+    const int stop = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+    if (stop < 0
+        || ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
         || ::chmod (address.sun_path, 0600) != 0
         || ::listen (fd, 4) != 0)
     {
+        if (stop >= 0)
+            ::close (stop);
+
         ::close (fd);
         return false;
     }
 
     listenFd = fd;
+    stopFd = stop;
     socketFile = file;
-    messageHandler = std::move (onMessage);
-
-    juce::LinuxEventLoop::registerFdCallback (listenFd, [this] (int) { acceptConnection(); });
+    delivery = std::make_shared<Delivery>();
+    delivery->handler = std::move (onMessage);
+    reader = std::thread (readConnections, listenFd, stopFd, delivery);
     return true;
 }
 
@@ -127,56 +202,110 @@ void InstanceChannel::close()
     if (listenFd < 0)
         return;
 
-    juce::LinuxEventLoop::unregisterFdCallback (listenFd);
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write (stopFd, &one, sizeof (one));
+    reader.join();
+
+    ::close (stopFd);
     ::close (listenFd);
+    stopFd = -1;
     listenFd = -1;
     ::unlink (socketFile.getFullPathName().toRawUTF8());
     socketFile = juce::File();
-    messageHandler = nullptr;
+    delivery->handler = nullptr;
+    delivery = nullptr;
 }
 
-void InstanceChannel::acceptConnection()
+void InstanceChannel::readConnections (int listening, int stopEvent, std::shared_ptr<Delivery> target)
 {
-    const int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-
-    if (fd < 0)
-        return;
-
-    if (! peerIsThisUser (fd))
-    {
-        ::close (fd);
-        return;
-    }
-
-    // The sender writes once and closes; a stalled peer cannot hold the
-    // message thread for longer than this.
-    setTimeout (fd, SO_RCVTIMEO, 250);
-
-    juce::MemoryBlock received;
-    char buffer[512];
-    bool complete = false;
+    std::vector<Connection> connections;
+    std::vector<pollfd> fds;
 
     for (;;)
     {
-        const auto n = ::read (fd, buffer, sizeof (buffer));
+        // A full table leaves the listening socket out, so further peers
+        // wait in its queue until a connection ends.
+        fds.clear();
+        fds.push_back ({ stopEvent, POLLIN, 0 });
+        fds.push_back ({ connections.size() < (size_t) maxConnections ? listening : -1, POLLIN, 0 });
 
-        if (n == 0)
-        {
-            complete = true;
+        for (const auto& c : connections)
+            fds.push_back ({ c.fd, POLLIN, 0 });
+
+        // Connections are kept in the order they were accepted, so the first
+        // one runs out of time first.
+        const int timeout = connections.empty() ? -1 : millisecondsUntil (connections.front().deadline);
+
+        if (::poll (fds.data(), (nfds_t) fds.size(), timeout) < 0 && errno != EINTR)
             break;
+
+        if (fds[0].revents != 0)
+            break;
+
+        const auto now = Clock::now();
+        std::vector<Connection> stillOpen;
+
+        for (size_t i = 0; i < connections.size(); ++i)
+        {
+            auto& c = connections[i];
+            const auto progress = fds[i + 2].revents != 0 ? readAvailable (c) : Progress::waiting;
+
+            if (progress == Progress::waiting && now < c.deadline)
+            {
+                stillOpen.push_back (std::move (c));
+                continue;
+            }
+
+            ::close (c.fd);
+
+            if (progress == Progress::complete && isStrictUtf8Text (c.bytes))
+                deliver (target, std::move (c.bytes));
         }
 
-        if (n < 0 || received.getSize() + (size_t) n > (size_t) maxMessageBytes)
-            break;
+        connections.swap (stillOpen);
 
-        received.append (buffer, (size_t) n);
+        if (fds[1].revents == 0)
+            continue;
+
+        for (int tries = 0; tries < maxConnections && connections.size() < (size_t) maxConnections; ++tries)
+        {
+            const int fd = ::accept4 (listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+
+            if (fd < 0)
+                break;
+
+            if (peerIsThisUser (fd))
+                connections.push_back ({ fd, Clock::now() + std::chrono::milliseconds (connectionTimeoutMs), {} });
+            else
+                ::close (fd);
+        }
     }
 
-    ::close (fd);
+    for (const auto& c : connections)
+        ::close (c.fd);
+}
 
-    if (complete && messageHandler != nullptr)
-        messageHandler (juce::String::fromUTF8 (static_cast<const char*> (received.getData()),
-                                                (int) received.getSize()));
+void InstanceChannel::deliver (const std::shared_ptr<Delivery>& target, std::string message)
+{
+    // A flood of messages must not fill the message queue.
+    if (target->pending.fetch_add (1) >= maxPendingMessages)
+    {
+        --target->pending;
+        return;
+    }
+
+    const auto posted = juce::MessageManager::callAsync ([target, message = std::move (message)]
+    {
+        --target->pending;
+
+        // A copy, so a handler that closes the channel does not destroy
+        // itself while it runs.
+        if (auto handler = target->handler)
+            handler (juce::String::fromUTF8 (message.data(), (int) message.size()));
+    });
+
+    if (! posted)
+        --target->pending;
 }
 
 bool InstanceChannel::send (const juce::String& message, int patienceMs)
@@ -194,8 +323,14 @@ bool InstanceChannel::send (const juce::File& folder, const juce::String& messag
     if (! makeAddress (folder.getChildFile (socketName), address))
         return false;
 
+    // Cut an overlong message before a character, never inside one: the
+    // listener refuses text that is not whole.
     const auto bytes = message.toStdString();
-    const auto length = std::min (bytes.size(), (size_t) maxMessageBytes);
+    auto length = std::min (bytes.size(), (size_t) maxMessageBytes);
+
+    while (length > 0 && length < bytes.size() && ((unsigned char) bytes[length] & 0xc0) == 0x80)
+        --length;
+
     const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) std::max (patienceMs, 0);
 
     for (;;)
@@ -204,6 +339,10 @@ bool InstanceChannel::send (const juce::File& folder, const juce::String& messag
 
         if (fd < 0)
             return false;
+
+        // Also bounds connect(): a listener whose queue is full does not
+        // hold this start for ever.
+        setTimeout (fd, SO_SNDTIMEO, 1000);
 
         if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
         {
@@ -216,12 +355,11 @@ bool InstanceChannel::send (const juce::File& folder, const juce::String& messag
             continue;
         }
 
-        setTimeout (fd, SO_SNDTIMEO, 1000);
         bool sent = peerIsThisUser (fd);
 
         for (size_t done = 0; sent && done < length;)
         {
-            const auto n = ::write (fd, bytes.data() + done, length - done);
+            const auto n = ::send (fd, bytes.data() + done, length - done, MSG_NOSIGNAL);
             sent = n > 0;
             done += sent ? (size_t) n : 0;
         }

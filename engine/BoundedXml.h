@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace tonegarth
+{
+/** XML from outside the program (the settings file and the device set-up
+    stored in it) goes through these checks before JUCE's reader sees it.
+    That reader calls itself once per level of nesting, so a deep enough
+    document overflows the stack (at about 29 000 levels in a release build);
+    it also reads any amount and takes bytes that are not UTF-8.
+
+    The check walks the bytes once, without recursion, and accepts only the
+    plain XML that JUCE itself writes: elements with quoted attributes, text,
+    comments, processing instructions and CDATA sections, and only the five
+    named entities and numeric character references. Anything else (a
+    DOCTYPE, another entity, a '<' inside an attribute) is refused: JUCE
+    turns unknown entities into text that it then parses as elements, so
+    their nesting could not be told from the bytes. */
+
+/** Far above any settings file the program writes (under a kilobyte). */
+constexpr std::size_t maxXmlBytes = 1 << 20;
+
+/** The program's own documents nest 4 deep. */
+constexpr int maxXmlDepth = 64;
+
+/** True when the bytes are at most maxXmlBytes of strict UTF-8 (isStrictUtf8Text) holding one
+    document of the plain XML described above, whose elements nest at most
+    maxXmlDepth deep. A leading UTF-8 byte order mark is allowed. */
+bool isBoundedXml (const char* data, std::size_t size) noexcept;
+
+/** JUCE's parse of the bytes if isBoundedXml() holds for them, else null. */
+std::unique_ptr<juce::XmlElement> parseBoundedXml (const char* data, std::size_t size);
+
+/** The same for text that is already a string. */
+std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text);
+} // namespace tonegarth

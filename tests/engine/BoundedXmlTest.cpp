@@ -1,0 +1,122 @@
+#include "BoundedXml.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tonegarth
+{
+namespace
+{
+std::string opens (int levels)
+{
+    std::string text;
+
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+
+    return text;
+}
+
+std::string nested (int levels)
+{
+    auto text = opens (levels);
+
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+
+    return text;
+}
+
+int depthOf (const juce::XmlElement& element)
+{
+    int deepest = 0;
+
+    for (auto* child : element.getChildIterator())
+        deepest = std::max (deepest, depthOf (*child));
+
+    return deepest + 1;
+}
+
+bool bounded (const std::string& text)
+{
+    return isBoundedXml (text.data(), text.size());
+}
+} // namespace
+
+TEST (BoundedXml, AcceptsThePlainXmlJuceWritesUpToTheDepthLimit)
+{
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", "audioDeviceState");
+    auto* setup = value->createNewChildElement ("DEVICESETUP");
+    setup->setAttribute ("audioOutputDeviceName", juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 <\"&'> \t\n")));
+    setup->createNewChildElement ("MIDIINPUT")->setAttribute ("name", "Keys");
+    properties.createNewChildElement ("VALUE")->setAttribute ("val", "line\none\x01");
+    properties.addTextElement ("text & <more>");
+
+    const std::vector<std::string> documents {
+        properties.toString().toStdString(),
+        properties.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString(),
+        nested (maxXmlDepth),
+        "\xef\xbb\xbf<?xml version=\"1.0\"?>\n<!-- before -->\n<a/>\n<!-- after -->\n",
+        "<a x='1' y = \"2\">text<![CDATA[<b><b><b>]]><?pi stuff?><!-- <b> --></a >",
+        "<a x=\"/>\">&amp;&lt;&gt;&quot;&apos;&#65;&#x1F3B8;&#x10FFFF;</a>",
+    };
+
+    for (const auto& text : documents)
+    {
+        EXPECT_TRUE (bounded (text)) << text;
+
+        const auto xml = parseBoundedXml (juce::String::fromUTF8 (text.data(), (int) text.size()));
+        ASSERT_NE (xml, nullptr) << text;
+        EXPECT_LE (depthOf (*xml), maxXmlDepth) << text;
+    }
+
+    EXPECT_EQ (depthOf (*parseBoundedXml (juce::String (nested (maxXmlDepth)))), maxXmlDepth);
+}
+
+TEST (BoundedXml, RefusesWhatCouldNestDeeperOrIsNotPlainXml)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+
+    const std::vector<Case> cases {
+        { "one level too deep", nested (maxXmlDepth + 1) },
+        { "100 000 levels", nested (100000) },
+        { "100 000 levels never closed", opens (100000) },
+        // JUCE reads an unknown entity's name as its text and parses that
+        // as elements: nesting the bytes do not show.
+        { "an unknown entity", "<a>&<b><b><b>;</a>" },
+        { "a named entity of another case", "<a>&AMP;</a>" },
+        { "a DOCTYPE", "<!DOCTYPE a [<!ENTITY e \"<b><b>\">]><a>&e;</a>" },
+        { "a '<' inside an attribute", "<a x=\"<b>\"/>" },
+        { "an attribute without quotes", "<a x=1/>" },
+        { "a NUL character reference", "<a>&#0;</a>" },
+        { "a surrogate character reference", "<a>&#xD800;</a>" },
+        { "a character reference beyond Unicode", "<a>&#x110000;</a>" },
+        { "a character reference without digits", "<a>&#;</a>" },
+        { "a gap before the tag name", "< a/>" },
+        { "an empty tag name", "<></>" },
+        { "an element never closed", "<a><b></b>" },
+        { "a comment never closed", "<a><!-- </a>" },
+        { "text before the root", "text<a/>" },
+        { "a second root", "<a/><b/>" },
+        { "plain text", "speakers, please" },
+        { "nothing", "" },
+        { "bytes that are not UTF-8", "<a>\xc0\xae</a>" },
+        { "more than maxXmlBytes", "<a>" + std::string (maxXmlBytes, ' ') + "</a>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (bounded (c.text)) << c.name;
+        EXPECT_EQ (parseBoundedXml (c.text.data(), c.text.size()), nullptr) << c.name;
+    }
+}
+} // namespace tonegarth

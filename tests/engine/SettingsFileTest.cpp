@@ -1,0 +1,164 @@
+#include "SettingsFile.h"
+#include "SettingsTesting.h"
+#include "TemporaryConfigFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <unistd.h>
+
+namespace tonegarth
+{
+namespace
+{
+using namespace test;
+
+juce::File settingsIn (const TemporaryConfigFolders& folders)
+{
+    return folders.getUserConfig().getChildFile ("Tonegarth/Tonegarth.settings");
+}
+
+juce::PropertiesFile::Options optionsSavingAfter (int milliseconds)
+{
+    auto options = engineOptions();
+    options.millisecondsBeforeSaving = milliseconds;
+    return options;
+}
+} // namespace
+
+TEST (SettingsFile, ReadsAndWritesJucesOwnFormat)
+{
+    const TemporaryConfigFolders folders;
+    const auto file = settingsIn (folders);
+    const auto setup = deviceSetup ("USB Box", 128);
+
+    {
+        juce::PropertiesFile written (file, engineOptions());
+        written.setValue ("audioDeviceState", setup);
+        written.setValue ("pickup", "bridge & neck");
+        ASSERT_TRUE (written.save());
+    }
+
+    {
+        SettingsFile settings (file, engineOptions());
+        EXPECT_FALSE (settings.isUnreadable());
+        EXPECT_TRUE (juce::parseXML (settings.getValue ("AUDIODEVICESTATE"))->isEquivalentTo (juce::parseXML (setup).get(), false));
+        EXPECT_EQ (settings.getValue ("pickup"), "bridge & neck");
+
+        settings.setValue ("pickup", "neck");
+        EXPECT_TRUE (settings.needsToBeSaved());
+        EXPECT_TRUE (settings.save());
+        EXPECT_FALSE (settings.needsToBeSaved());
+    }
+
+    // Back through JUCE: the set-up as an element, the plain value as text.
+    const auto document = juce::parseXML (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_NE (document->getChildByAttribute ("name", "audioDeviceState")->getChildByName ("DEVICESETUP"), nullptr);
+
+    juce::PropertiesFile readBack (file, engineOptions());
+    EXPECT_EQ (readBack.getValue ("pickup"), "neck");
+    EXPECT_EQ (juce::parseXML (readBack.getValue ("audioDeviceState"))->getStringAttribute ("audioOutputDeviceName"),
+               "USB Box");
+}
+
+TEST (SettingsFile, SavesTheSetDelayAfterAChangeOrAtOnceOrOnlyWhenAsked)
+{
+    struct Case
+    {
+        int millisecondsBeforeSaving;
+        bool savedAtOnce, savedAfterTheDelay;
+    };
+
+    for (const auto& c : { Case { 200, false, true }, Case { 0, true, true }, Case { -1, false, false } })
+    {
+        const TemporaryConfigFolders folders;
+        const auto file = settingsIn (folders);
+        SettingsFile settings (file, optionsSavingAfter (c.millisecondsBeforeSaving));
+
+        settings.setValue ("pickup", "bridge");
+        EXPECT_EQ (file.existsAsFile(), c.savedAtOnce) << c.millisecondsBeforeSaving;
+
+        // Messages run until the file appears, or for long enough that a
+        // save that was due would have come.
+        for (int waited = 0; waited < 3000 && ! file.existsAsFile(); waited += 50)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        EXPECT_EQ (file.existsAsFile(), c.savedAfterTheDelay) << c.millisecondsBeforeSaving;
+
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_EQ (juce::PropertiesFile (file, engineOptions()).getValue ("pickup"), "bridge");
+    }
+}
+
+TEST (SettingsFile, DoNotSaveKeepsEverythingInMemory)
+{
+    const TemporaryConfigFolders folders;
+    const auto file = settingsIn (folders);
+    auto options = engineOptions();
+    options.doNotSave = true;
+
+    {
+        SettingsFile settings (file, options);
+        settings.setValue ("pickup", "bridge");
+        EXPECT_FALSE (settings.save());
+        EXPECT_EQ (settings.getValue ("pickup"), "bridge");
+    }
+
+    EXPECT_FALSE (file.exists());
+}
+
+TEST (SettingsFile, AValueThatLooksLikeXmlMustBeWithinBounds)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String value;
+        bool unreadable;
+    };
+
+    juce::String deep;
+
+    for (int i = 0; i < 1000; ++i)
+        deep << "<a>";
+
+    const std::vector<Case> cases {
+        { "plain text", "speakers, please", false },
+        { "text with a '<' inside", "a < b", false },
+        { "a set-up", deviceSetup ("USB Box", 128), false },
+        { "a set-up cut short", deviceSetup ("USB Box", 128).dropLastCharacters (20), true },
+        { "1000 elements deep", deep, true },
+        { "1000 elements deep after white space", "\n  " + deep, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const TemporaryConfigFolders folders;
+        const auto file = settingsIn (folders);
+        store (file, "audioDeviceState", c.value);
+
+        SettingsFile settings (file, engineOptions());
+        EXPECT_EQ (settings.isUnreadable(), c.unreadable) << c.name;
+        EXPECT_EQ (settings.getValue ("audioDeviceState"), c.unreadable ? juce::String() : c.value) << c.name;
+    }
+}
+
+TEST (SettingsFile, ALoopOfLinksIsNeitherReadNorReplaced)
+{
+    const TemporaryConfigFolders folders;
+    const auto file = settingsIn (folders);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_EQ (::symlink ("Tonegarth.settings", file.getFullPathName().toRawUTF8()), 0);
+
+    {
+        SettingsFile settings (file, engineOptions());
+        EXPECT_TRUE (settings.isUnreadable());
+        settings.setValue ("pickup", "bridge");
+        EXPECT_FALSE (settings.save());
+    }
+
+    EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_EQ (file.getNativeLinkedTarget(), "Tonegarth.settings");
+}
+} // namespace tonegarth
