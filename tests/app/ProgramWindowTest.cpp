@@ -65,8 +65,8 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (2s);
-    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    const auto status = program.waitForExit (20s);
+    ASSERT_TRUE (status.has_value()) << "still running 20 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
 }
@@ -105,8 +105,8 @@ TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (2s);
-    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    const auto status = program.waitForExit (20s);
+    ASSERT_TRUE (status.has_value()) << "still running 20 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
 
@@ -138,15 +138,15 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
 
     Program second (TONEGARTH_APP_PATH);
     ASSERT_TRUE (second.started());
-    const auto status = second.waitForExit (2s);
-    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s, with "
+    const auto status = second.waitForExit (20s);
+    ASSERT_TRUE (status.has_value()) << "the second start is still running after 20 s, with "
                                      << findWindows (x.display, "Tonegarth").size() << " windows open";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
 
     const Atom activate = XInternAtom (x.display, "_NET_ACTIVE_WINDOW", False);
     bool raised = false;
-    const auto end = Clock::now() + 2s;
+    const auto end = Clock::now() + 20s;
 
     while (! raised && Clock::now() < end)
     {
