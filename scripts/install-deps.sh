@@ -14,6 +14,8 @@ packages=(
     xvfb xauth jackd2
     # clicks in the real program's windows (tests/app)
     libxtst-dev
+    # a window manager for scripts/close-soak.sh --window-manager
+    openbox
     # JUCE's default typeface on Linux, for the widgets' text in the drawing tests
     fonts-dejavu-core
     # artwork renderer (only needed to redraw the pictures)

@@ -1,14 +1,14 @@
 // Starts the real program under the test display and checks its window from
 // the outside, as a window manager and a player would see it.
 
-#include "ProgramTesting.h"
+#include "ProgramWindowFixture.h"
 
 #include <cstring>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 
-using namespace tonegarth::apptest;
+using namespace tonegarth::test;
 
 namespace
 {
@@ -36,7 +36,7 @@ bool writeToInstanceSocket (const std::string& bytes)
 
 TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 {
-    Program program;
+    Program program (TONEGARTH_APP_PATH);
     ASSERT_TRUE (program.started());
 
     const auto window = waitForWindow (x.display, 30s);
@@ -65,8 +65,8 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (2s, hoverAt (x.display, *window, 150, 8));
-    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    const auto status = program.waitForExit (20s);
+    ASSERT_TRUE (status.has_value()) << "still running 20 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
 }
@@ -97,7 +97,7 @@ TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
     nested << "</PROPERTIES>\n";
     ASSERT_TRUE (settings.replaceWithData (nested.getData(), nested.getDataSize()));
 
-    Program program (configHome.getFullPathName().toStdString());
+    Program program (TONEGARTH_APP_PATH, { "XDG_CONFIG_HOME=" + configHome.getFullPathName().toStdString() });
     ASSERT_TRUE (program.started());
 
     const auto window = waitForWindow (x.display, 30s);
@@ -105,8 +105,8 @@ TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (2s, hoverAt (x.display, *window, 150, 8));
-    ASSERT_TRUE (status.has_value()) << "still running 2 s after the close request";
+    const auto status = program.waitForExit (20s);
+    ASSERT_TRUE (status.has_value()) << "still running 20 s after the close request";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (WEXITSTATUS (*status), 0);
 
@@ -123,7 +123,7 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     // Window managers hear raise requests as client messages to the root.
     XSelectInput (x.display, DefaultRootWindow (x.display), SubstructureNotifyMask);
 
-    Program first;
+    Program first (TONEGARTH_APP_PATH);
     ASSERT_TRUE (first.started());
     const auto window = waitForWindow (x.display, 30s);
     ASSERT_TRUE (window.has_value());
@@ -136,17 +136,17 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
         XNextEvent (x.display, &ignored);
     }
 
-    Program second;
+    Program second (TONEGARTH_APP_PATH);
     ASSERT_TRUE (second.started());
-    const auto status = second.waitForExit (2s);
-    ASSERT_TRUE (status.has_value()) << "the second start is still running after 2 s, with "
+    const auto status = second.waitForExit (20s);
+    ASSERT_TRUE (status.has_value()) << "the second start is still running after 20 s, with "
                                      << findWindows (x.display, "Tonegarth").size() << " windows open";
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
 
     const Atom activate = XInternAtom (x.display, "_NET_ACTIVE_WINDOW", False);
     bool raised = false;
-    const auto end = Clock::now() + 2s;
+    const auto end = Clock::now() + 20s;
 
     while (! raised && Clock::now() < end)
     {
@@ -166,12 +166,12 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     EXPECT_FALSE (first.waitForExit (100ms).has_value()) << "the first instance must keep running";
 
     sendCloseRequest (x.display, *window);
-    EXPECT_TRUE (first.waitForExit (5s, hoverAt (x.display, *window, 150, 8)).has_value());
+    EXPECT_TRUE (first.waitForExit (5s).has_value());
 }
 
 TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
 {
-    Program program;
+    Program program (TONEGARTH_APP_PATH);
     ASSERT_TRUE (program.started());
     const auto window = waitForWindow (x.display, 30s);
     ASSERT_TRUE (window.has_value());
@@ -181,13 +181,13 @@ TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
     ASSERT_TRUE (writeToInstanceSocket (std::string ("Tonegarth/\xc0\x80") + std::string (4000, 'A')));
 
     // A proper later start is still served, and the program lives on.
-    Program second;
+    Program second (TONEGARTH_APP_PATH);
     ASSERT_TRUE (second.started());
     EXPECT_TRUE (second.waitForExit (5s).has_value());
     EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
 
     sendCloseRequest (x.display, *window);
-    const auto status = program.waitForExit (5s, hoverAt (x.display, *window, 150, 8));
+    const auto status = program.waitForExit (5s);
     ASSERT_TRUE (status.has_value());
     ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
     EXPECT_EQ (WEXITSTATUS (*status), 0);

@@ -293,7 +293,8 @@ TEST_F (AudioCallback, PlaysTheChainAsProcessSampleWouldInBlocksOfAnySize)
         const float expectedLevel = peak > 0.00001f ? 20.0f * std::log10 (peak) : -100.0f;
         const float reduction = engine.getGainReductionDb();
 
-        EXPECT_EQ (std::memcmp (block.outputs[0].data(), expected.data(), expected.size() * sizeof (float)), 0)
+        EXPECT_TRUE (expected.empty()
+                     || std::memcmp (block.outputs[0].data(), expected.data(), expected.size() * sizeof (float)) == 0)
             << size << " samples";
         EXPECT_EQ (block.outputs[1], block.outputs[0]);
         EXPECT_EQ (engine.getOutputLevelDb(), expectedLevel) << size << " samples";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,6 +41,13 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     juce::MemoryBlock data;
     EXPECT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
     return data;
+}
+
+/** Byte-for-byte equality; unlike MemoryBlock's own, safe for empty blocks. */
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize()
+        && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }
 
 void write (const juce::File& file, const juce::MemoryBlock& data)
@@ -230,7 +238,7 @@ TEST (UnreadableSettings, AreRefusedBeforeParsingAndMovedAsideByteForByteBeforeT
         const auto aside = setAsideFiles (file);
         ASSERT_EQ (aside.size(), 1) << c.name;
         EXPECT_EQ (aside[0].getFileName(), "Tonegarth.settings.unreadable") << c.name;
-        EXPECT_TRUE (bytesOf (aside[0]) == c.contents) << c.name;
+        EXPECT_TRUE (sameBytes (bytesOf (aside[0]), c.contents)) << c.name;
     }
 }
 
@@ -249,8 +257,8 @@ TEST (UnreadableSettings, AnOlderSetAsideFileIsNotOverwritten)
     const auto aside = setAsideFiles (file);
     ASSERT_EQ (aside.size(), 2);
     EXPECT_EQ (aside[0].getFileName(), "Tonegarth.settings.unreadable");
-    EXPECT_TRUE (bytesOf (aside[0]) == older);
-    EXPECT_TRUE (bytesOf (aside[1]) == garbage) << aside[1].getFileName();
+    EXPECT_TRUE (sameBytes (bytesOf (aside[0]), older));
+    EXPECT_TRUE (sameBytes (bytesOf (aside[1]), garbage)) << aside[1].getFileName();
     EXPECT_EQ (storedOutputDevice (file), "Built-in");
 }
 
@@ -319,7 +327,7 @@ TEST (UnreadableSettings, AFileItsOwnerMayNotReadKeepsEveryKey)
     // Readable again for the comparison, should this test not run as root.
     const auto aside = file.getSiblingFile ("Tonegarth.settings.unreadable");
     ASSERT_EQ (::chmod (aside.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_TRUE (bytesOf (aside) == original);
+    EXPECT_TRUE (sameBytes (bytesOf (aside), original));
     EXPECT_EQ (storedOutputDevice (file), "Built-in");
 }
 
@@ -351,13 +359,13 @@ TEST (AbsentSavedDevice, TheSavedSetUpSurvivesStartStopAndTheSaveTimer)
 
             engine.getDeviceManager().dispatchPendingMessages();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (3500);
-            EXPECT_TRUE (bytesOf (file) == before) << c.name;
+            EXPECT_TRUE (sameBytes (bytesOf (file), before)) << c.name;
 
             engine.stop();
-            EXPECT_TRUE (bytesOf (file) == before) << c.name;
+            EXPECT_TRUE (sameBytes (bytesOf (file), before)) << c.name;
         }
 
-        EXPECT_TRUE (bytesOf (file) == before) << c.name;
+        EXPECT_TRUE (sameBytes (bytesOf (file), before)) << c.name;
         EXPECT_TRUE (setAsideFiles (file).isEmpty()) << c.name;
     }
 }
@@ -379,7 +387,7 @@ TEST (AbsentSavedDevice, AChoiceInAudioSetupIsSaved)
 
         TestAudioEngine engine ({ { "Simulated", { "Built-in", "Spare" }, { "Built-in", "Spare" }, {} } });
         engine.getDeviceManager().dispatchPendingMessages();
-        EXPECT_TRUE (bytesOf (file) == before) << c.device;
+        EXPECT_TRUE (sameBytes (bytesOf (file), before)) << c.device;
 
         chooseDevice (engine, c.device, c.bufferSize);
         engine.getDeviceManager().dispatchPendingMessages();
@@ -467,7 +475,7 @@ TEST (LinkedSettings, TheLinkStaysAndItsTargetIsWritten)
         else
         {
             ASSERT_EQ (aside.size(), 1) << c.name;
-            EXPECT_TRUE (bytesOf (aside[0]) == garbage) << c.name;
+            EXPECT_TRUE (sameBytes (bytesOf (aside[0]), garbage)) << c.name;
         }
     }
 }

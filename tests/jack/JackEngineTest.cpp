@@ -98,7 +98,11 @@ private:
         return 0;
     }
 
-    void process (jack_nframes_t numFrames)
+    // The port buffers are shared with the engine's JACK client, and the JACK
+    // server orders the two clients' cycles through futexes in shared memory,
+    // which ThreadSanitizer cannot see; it would take every hand-over for a
+    // race.
+    __attribute__ ((no_sanitize ("thread"))) void process (jack_nframes_t numFrames)
     {
         auto* out = static_cast<float*> (jack_port_get_buffer (sinePort, numFrames));
         const auto* in = static_cast<const float*> (jack_port_get_buffer (recordPort, numFrames));

@@ -9,13 +9,15 @@
 
 #include <cmath>
 #include <condition_variable>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <random>
-#include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace tonegarth
@@ -32,18 +34,22 @@ long voluntaryContextSwitches()
 }
 
 /** How many write system calls the calling thread has made: logging of any
-    kind ends in one. */
+    kind ends in one. Read with plain system calls, not a stream: under
+    UBSan the first use of a stream's polymorphic types is checked by
+    writing to a pipe, which this count would then include. */
 long writeSystemCalls()
 {
-    std::ifstream io ("/proc/thread-self/io");
-    std::string key;
-    long value = -1;
+    const int fd = ::open ("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
 
-    while (io >> key >> value)
-        if (key == "syscw:")
-            return value;
+    if (fd < 0)
+        return -1;
 
-    return -1;
+    char text[512] {};
+    const auto length = ::read (fd, text, sizeof (text) - 1);
+    ::close (fd);
+
+    const char* field = length > 0 ? std::strstr (text, "syscw:") : nullptr;
+    return field != nullptr ? std::strtol (field + std::strlen ("syscw:"), nullptr, 10) : -1;
 }
 
 void switchEveryStageOn (RigSettings& s)

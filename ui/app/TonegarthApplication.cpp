@@ -42,6 +42,12 @@ void TonegarthApplication::initialise (const juce::String&)
                             { juce::MessageManager::getInstance()->deliverBroadcastMessage (message); });
 
     prepareX11Display();
+
+    // Without it, an event that Xlib reads while the message thread waits for
+    // a reply (for a framework timer or a paint) would wait for unrelated
+    // traffic; a close request could go unanswered.
+    x11EventQueueWatch.start();
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
@@ -64,6 +70,7 @@ void TonegarthApplication::shutdown()
     closeModalWindows();
 
     mainWindow = nullptr;
+    x11EventQueueWatch.stop();
 }
 
 void TonegarthApplication::anotherInstanceStarted (const juce::String&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/InstanceChannel.h"
+#include "platform/X11EventQueueWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,5 +39,6 @@ public:
 private:
     std::unique_ptr<MainWindow> mainWindow;
     InstanceChannel instanceChannel;
+    X11EventQueueWatch x11EventQueueWatch;
 };
 } // namespace tonegarth

@@ -1,11 +1,9 @@
 #pragma once
 
-// Starting the real program under the test display and looking at its
-// windows from the outside, as a window manager and a player would.
+// Starts the real program under the test display and talks X11 to its window
+// from the outside, as a window manager and a player would. Shared by the
+// program's tests and the close-request soak (tests/soak).
 
-#include "DisplayPointerLock.h"
-
-#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <X11/Xatom.h>
@@ -13,10 +11,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,27 +25,35 @@
 
 extern char** environ;
 
-namespace tonegarth::apptest
+namespace tonegarth::test
 {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-/** One run of the program; killed if a test leaves it running. */
+/** One run of a program; killed if it is left running. */
 class Program
 {
 public:
-    /** Starts the program with this process's environment, where
-        `configHome`, if given, replaces XDG_CONFIG_HOME. */
-    explicit Program (const std::string& configHome = {})
+    /** Starts `path` (looked up on PATH when it holds no '/') with this
+        process's environment, where each "NAME=value" of `environment`
+        replaces or adds that variable. */
+    explicit Program (const char* path, const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> variables;
 
         for (char** v = environ; *v != nullptr; ++v)
-            if (configHome.empty() || std::string (*v).rfind ("XDG_CONFIG_HOME=", 0) != 0)
-                variables.emplace_back (*v);
+        {
+            const std::string variable (*v);
+            const auto replaced = [&variable] (const std::string& change)
+            {
+                return variable.compare (0, change.find ('=') + 1, change, 0, change.find ('=') + 1) == 0;
+            };
 
-        if (! configHome.empty())
-            variables.push_back ("XDG_CONFIG_HOME=" + configHome);
+            if (std::none_of (environment.begin(), environment.end(), replaced))
+                variables.push_back (variable);
+        }
+
+        variables.insert (variables.end(), environment.begin(), environment.end());
 
         std::vector<char*> envp;
 
@@ -57,8 +62,12 @@ public:
 
         envp.push_back (nullptr);
 
-        char* argv[] = { const_cast<char*> (TONEGARTH_APP_PATH), nullptr };
-        if (posix_spawn (&pid, TONEGARTH_APP_PATH, nullptr, nullptr, argv, envp.data()) != 0)
+        char* argv[] = { const_cast<char*> (path), nullptr };
+        const auto result = std::string (path).find ('/') == std::string::npos
+                              ? posix_spawnp (&pid, path, nullptr, nullptr, argv, envp.data())
+                              : posix_spawn (&pid, path, nullptr, nullptr, argv, envp.data());
+
+        if (result != 0)
             pid = -1;
     }
 
@@ -71,11 +80,13 @@ public:
         }
     }
 
+    Program (const Program&) = delete;
+    Program& operator= (const Program&) = delete;
+
     bool started() const { return pid > 0; }
 
-    /** The exit status once the program has ended within `limit`, calling
-        `whileWaiting`, if given, every few milliseconds meanwhile. */
-    std::optional<int> waitForExit (std::chrono::milliseconds limit, const std::function<void()>& whileWaiting = {})
+    /** The exit status once the program has ended within `limit`. */
+    std::optional<int> waitForExit (std::chrono::milliseconds limit)
     {
         const auto end = Clock::now() + limit;
 
@@ -84,19 +95,22 @@ public:
             int status = 0;
 
             if (::waitpid (pid, &status, WNOHANG) == pid)
-            {
                 exitStatus = status;
-            }
             else
-            {
-                if (whileWaiting)
-                    whileWaiting();
-
                 std::this_thread::sleep_for (10ms);
-            }
         }
 
         return exitStatus;
+    }
+
+    /** Asks the program to end (SIGTERM) and waits for it. */
+    void stop()
+    {
+        if (pid > 0 && ! exitStatus)
+        {
+            ::kill (pid, SIGTERM);
+            waitForExit (5s);
+        }
     }
 
 private:
@@ -104,21 +118,25 @@ private:
     std::optional<int> exitStatus;
 };
 
-// Windows come and go while the test looks at them (the program creates and
+// Windows come and go while a test looks at them (the program creates and
 // destroys helper windows); a query about a vanished one is no failure.
 inline int ignoreXErrors (::Display*, XErrorEvent*)
 {
     return 0;
 }
 
-struct Display
+/** A connection of our own to the test display. */
+struct XConnection
 {
-    Display() : display (XOpenDisplay (nullptr))
+    XConnection() : display (XOpenDisplay (nullptr))
     {
         XSetErrorHandler (ignoreXErrors);
     }
 
-    ~Display() { if (display != nullptr) XCloseDisplay (display); }
+    ~XConnection() { if (display != nullptr) XCloseDisplay (display); }
+
+    XConnection (const XConnection&) = delete;
+    XConnection& operator= (const XConnection&) = delete;
 
     ::Display* display;
 };
@@ -148,30 +166,64 @@ inline std::string windowName (::Display* d, Window w)
     return name.empty() ? textProperty (d, w, "WM_NAME") : name;
 }
 
-/** Mapped top-level windows with the given title. */
-inline std::vector<Window> findWindows (::Display* d, const std::string& title)
+inline std::vector<Window> childrenOf (::Display* d, Window w)
 {
     std::vector<Window> found;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
 
-    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count) == 0)
-        return found;
+    if (XQueryTree (d, w, &root, &parent, &children, &count) != 0 && children != nullptr)
+    {
+        found.assign (children, children + count);
+        XFree (children);
+    }
 
-    for (unsigned int i = 0; i < count; ++i)
+    return found;
+}
+
+/** Mapped top-level windows with the given title: children of the root, or,
+    under a window manager, children of its frames. */
+inline std::vector<Window> findWindows (::Display* d, const std::string& title)
+{
+    std::vector<Window> found;
+
+    auto consider = [&] (Window w)
     {
         XWindowAttributes attributes {};
 
-        if (XGetWindowAttributes (d, children[i], &attributes) != 0
+        if (XGetWindowAttributes (d, w, &attributes) != 0
             && attributes.map_state == IsViewable
-            && windowName (d, children[i]) == title)
-            found.push_back (children[i]);
+            && windowName (d, w) == title)
+            found.push_back (w);
+    };
+
+    for (auto topLevel : childrenOf (d, DefaultRootWindow (d)))
+    {
+        consider (topLevel);
+
+        for (auto child : childrenOf (d, topLevel))
+            consider (child);
     }
 
-    if (children != nullptr)
-        XFree (children);
-
     return found;
+}
+
+/** The program's only window with this title, as soon as it is mapped. */
+inline std::optional<Window> waitForFirstWindow (::Display* d, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+
+    while (Clock::now() < end)
+    {
+        const auto windows = findWindows (d, "Tonegarth");
+
+        if (windows.size() == 1)
+            return windows.front();
+
+        std::this_thread::sleep_for (5ms);
+    }
+
+    return std::nullopt;
 }
 
 /** The program's window with that title (the main window by default) once
@@ -179,8 +231,7 @@ inline std::vector<Window> findWindows (::Display* d, const std::string& title)
     window briefly and then replace it, so a window only counts once it has
     stayed the same for a moment. */
 inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit,
-                                            const std::string& title = "Tonegarth",
-                                            const std::function<void()>& whileWaiting = {})
+                                            const std::string& title = "Tonegarth")
 {
     const auto end = Clock::now() + limit;
     std::optional<Window> candidate;
@@ -202,15 +253,13 @@ inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseco
             return candidate;
         }
 
-        if (whileWaiting)
-            whileWaiting();
-
         std::this_thread::sleep_for (20ms);
     }
 
     return std::nullopt;
 }
 
+/** What a window manager sends when the player clicks the close button. */
 inline void sendCloseRequest (::Display* d, Window w)
 {
     XEvent event {};
@@ -244,15 +293,6 @@ inline void clickAt (::Display* d, Window w, int x, int y)
     XFlush (d);
 }
 
-/** Keeps the pointer moving by a pixel around a point, as a resting hand
-    does. JUCE reads X events only when its connection becomes readable, so
-    events that Xlib queued during one of the program's own round trips wait
-    there until more arrive; a real mouse always sends more, a test must. */
-inline std::function<void()> hoverAt (::Display* d, Window w, int x, int y)
-{
-    return [d, w, x, y, step = 0]() mutable { movePointer (d, w, x + (step++ % 2), y); };
-}
-
 /** JUCE's single-instance lock is one file for the whole machine: while
     any Tonegarth runs, a start counts as a second one. */
 inline bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
@@ -271,17 +311,4 @@ inline bool waitUntilNoInstanceRuns (std::chrono::milliseconds limit)
 
     return false;
 }
-
-struct ProgramWindowTest : public testing::Test
-{
-    void SetUp() override
-    {
-        ASSERT_NE (x.display, nullptr) << "no X display; run under the test display";
-        ASSERT_TRUE (pointer.isHeld()) << "another test kept the display's pointer";
-        ASSERT_TRUE (waitUntilNoInstanceRuns (30s)) << "another Tonegarth keeps running on this machine";
-    }
-
-    DisplayPointerLock pointer;
-    Display x;
-};
-} // namespace tonegarth::apptest
+} // namespace tonegarth::test

@@ -1,0 +1,101 @@
+// Recreates, step by step, the moment in which a close request used to be
+// lost: the request reaches the program while its message thread waits for a
+// reply from the X server, so Xlib takes it off the connection into its own
+// queue and the connection is left with nothing to read.
+
+#include "platform/X11EventQueueWatch.h"
+
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <poll.h>
+
+namespace tonegarth
+{
+namespace
+{
+struct CloseCountingWindow : public juce::DocumentWindow
+{
+    CloseCountingWindow() : DocumentWindow ("close-request", juce::Colours::black, juce::DocumentWindow::closeButton)
+    {
+        setUsingNativeTitleBar (true);
+        setSize (320, 200);
+        setVisible (true);
+    }
+
+    void closeButtonPressed() override { ++closeRequests; }
+
+    int closeRequests = 0;
+};
+
+/** True once the connection has something to read, within `milliseconds`. */
+bool connectionHasData (::Display* display, int milliseconds)
+{
+    pollfd descriptor { ConnectionNumber (display), POLLIN, 0 };
+    return ::poll (&descriptor, 1, milliseconds) == 1;
+}
+
+void sendCloseRequest (::Display* from, ::Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (from, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (from, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (from, window, False, NoEventMask, &event);
+    XSync (from, False);
+}
+} // namespace
+
+TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
+{
+    X11EventQueueWatch watch;
+    ASSERT_TRUE (watch.start());
+
+    auto* juceDisplay = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* sender = XOpenDisplay (nullptr);
+    ASSERT_NE (sender, nullptr);
+
+    {
+        CloseCountingWindow window;
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        // Let the window be mapped, exposed and painted, so that no event of
+        // its own is still on the way.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+        sendCloseRequest (sender, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle());
+        ASSERT_TRUE (connectionHasData (juceDisplay, 5000)) << "the close request never reached the window";
+
+        // What the framework's own focus timer does every 1.7 s: a property
+        // query, during which Xlib reads the close request into its queue.
+        EXPECT_FALSE (peer->isMinimised());
+        ASSERT_GT (XEventsQueued (juceDisplay, QueuedAlready), 0);
+        ASSERT_FALSE (connectionHasData (juceDisplay, 0)) << "the moment to recreate has passed";
+
+        for (int pass = 0; pass < 100 && window.closeRequests == 0; ++pass)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        EXPECT_EQ (window.closeRequests, 1);
+    }
+
+    XCloseDisplay (sender);
+}
+
+TEST (X11EventQueueWatch, OnlyOneWatchAtATimeAndARestartAfterStopping)
+{
+    X11EventQueueWatch first, second;
+    ASSERT_TRUE (first.start());
+    EXPECT_FALSE (second.start());
+    EXPECT_FALSE (second.isWatching());
+
+    first.stop();
+    EXPECT_FALSE (first.isWatching());
+    EXPECT_TRUE (second.start());
+    EXPECT_TRUE (second.isWatching());
+}
+} // namespace tonegarth
