@@ -18,6 +18,17 @@ public:
     {
     }
 
+    /** Waiters poll every 10 ms: a holder that takes the lock again at once
+        (the next test in the same process) would otherwise starve them. */
+    ~DisplayPointerLock()
+    {
+        if (held)
+        {
+            lock.exit();
+            juce::Thread::sleep (40);
+        }
+    }
+
     bool isHeld() const noexcept { return held; }
 
 private:
