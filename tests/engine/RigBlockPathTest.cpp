@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -19,9 +20,13 @@ namespace
 constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
+/** Bit for bit, except that any NaN matches any NaN: when both operands of
+    an addition are NaN, which one's sign and payload come out depends on the
+    operand order the compiler picks, which the source does not fix (seen
+    between a ThreadSanitizer build and a release build of the same lines). */
 bool sameBits (float a, float b)
 {
-    return std::memcmp (&a, &b, sizeof (float)) == 0;
+    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
 /** Every float setting, so that any of them can be thrown off its range. */
