@@ -1,10 +1,17 @@
 // Renders every widget in its main states into PNG sheets, one per widget,
-// so that a person can look at them side by side:
+// and the whole main screen in three situations, so that a person can look at
+// them side by side:
 //
 //     tonegarth_gallery <output folder>
 //
-// The sheets use the studio look-and-feel, as the main screen does.
+// The sheets use the studio look-and-feel, as the main screen does. The main
+// screen runs on a simulated audio device, with configuration folders of its
+// own, and is played a few blocks of A4 so that its meters and tuner show
+// something.
 
+#include "SimulatedDeviceType.h"
+#include "TemporaryConfigFolders.h"
+#include "mainscreen/MainScreen.h"
 #include "widgets/AmpHero.h"
 #include "widgets/Dial.h"
 #include "widgets/LevelMeter.h"
@@ -363,6 +370,57 @@ void standardControls (Sheet& sheet)
     box->setSelectedId (1, juce::dontSendNotification);
     sheet.add (std::move (box), { x, 100, 240, 38 }, "combo box");
 }
+
+std::unique_ptr<MainComponent::Impl> mainScreen (int width, int height)
+{
+    auto screen = std::make_unique<MainComponent::Impl> ([] (juce::OwnedArray<juce::AudioIODeviceType>& types)
+    {
+        types.add (new SimulatedDeviceType ({ "Simulated", { "USB Box" }, { "USB Box" }, {} }));
+    });
+    screen->setSize (width, height);
+    return screen;
+}
+
+/** Plays a tenth of a second of A4 at -6 dB into the screen's device, then
+    lets its timer take in the result. */
+void playA4 (MainComponent::Impl& screen)
+{
+    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen.engine.getDeviceManager().getCurrentAudioDevice());
+
+    if (device == nullptr)
+        return;
+
+    const auto rate = device->getCurrentSampleRate();
+    const auto blockSize = device->getCurrentBufferSizeSamples();
+    std::vector<float> input ((size_t) blockSize), left ((size_t) blockSize), right ((size_t) blockSize);
+    const float* inputs[] { input.data(), input.data() };
+    float* outputs[] { left.data(), right.data() };
+    int n = 0;
+
+    for (int block = 0; block * blockSize < (int) (rate / 10.0); ++block)
+    {
+        for (auto& x : input)
+            x = 0.5f * (float) std::sin (6.283185307179586 * 440.0 * n++ / rate);
+
+        device->process (inputs, 2, outputs, 2, blockSize);
+    }
+
+    for (int tick = 0; tick < 3; ++tick)
+        screen.timerCallback();
+}
+
+bool writeScreen (MainComponent::Impl& screen, const juce::File& file)
+{
+    juce::Image image (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        screen.paintEntireComponent (g, false);
+    }
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+}
 } // namespace
 } // namespace tonegarth
 
@@ -437,6 +495,43 @@ int main (int argc, char** argv)
         Sheet sheet (lookAndFeel, 800, 170);
         standardControls (sheet);
         write (sheet, "look_and_feel.png");
+    }
+
+    const auto writeShot = [&] (MainComponent::Impl& screen, const char* name)
+    {
+        const auto file = folder.getChildFile (name);
+
+        if (writeScreen (screen, file))
+            std::cout << file.getFullPathName() << "\n";
+        else
+            failures.push_back (name);
+    };
+
+    {
+        // The layout's worked example: tuner shown, three pedals on the board,
+        // the library open.
+        const TemporaryConfigFolders folders;
+        auto screen = mainScreen (1320, 900);
+        screen->showTuner (true);
+        screen->showPedalLibrary (true);
+
+        for (const auto pedal : { comp, drive, delay })
+            screen->addPedalToBoard (pedal);
+
+        playA4 (*screen);
+        writeShot (*screen, "main_screen.png");
+
+        // A chorus card dragged over the board's drop zone (the framework
+        // draws its own picture of the card under the pointer besides).
+        screen->itemDragMove ({ juce::var ("pedal:3"), screen->pedalLibrary.get(), screen->dropZoneArea.getCentre() });
+        writeShot (*screen, "main_screen_drop_zone.png");
+    }
+    {
+        // The smallest window: compact, tuner hidden, an empty board.
+        const TemporaryConfigFolders folders;
+        auto screen = mainScreen (1100, 760);
+        playA4 (*screen);
+        writeShot (*screen, "main_screen_compact.png");
     }
 
     for (const auto& name : failures)

@@ -26,6 +26,24 @@ inline std::unique_ptr<Screen> makeScreen()
     return std::make_unique<Screen> (simulatedDevices());
 }
 
+/** The simulated device that the screen's engine opened. */
+inline SimulatedAudioDevice& deviceOf (Screen& screen)
+{
+    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen.engine.getDeviceManager().getCurrentAudioDevice());
+    jassert (device != nullptr);
+    return *device;
+}
+
+/** Runs one block through the engine's callback, the same samples on both
+    inputs, as the device's driver would. */
+inline void playBlock (Screen& screen, const std::vector<float>& samples)
+{
+    std::vector<float> left (samples.size()), right (samples.size());
+    const float* inputs[] { samples.data(), samples.data() };
+    float* outputs[] { left.data(), right.data() };
+    deviceOf (screen).process (inputs, 2, outputs, 2, (int) samples.size());
+}
+
 /** The pedals whose on/off flag is set, in PedalType order. */
 inline std::vector<int> enabledPedals (const Screen& screen)
 {

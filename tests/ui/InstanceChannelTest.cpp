@@ -383,13 +383,16 @@ TEST_F (InstanceChannelTest, RefusesAnotherUser)
         if (fd < 0)
             ::_exit (3);
 
+        // The channel may have refused the connection already, closing it:
+        // a plain write would then end the child with SIGPIPE.
         const char message[] = "Tonegarth/intruder";
-        ::_exit (::write (fd, message, sizeof (message) - 1) > 0 ? 0 : 4);
+        ::send (fd, message, sizeof (message) - 1, MSG_NOSIGNAL);
+        ::_exit (0);
     }
 
     int status = 0;
     ASSERT_EQ (::waitpid (child, &status, 0), child);
-    ASSERT_TRUE (WIFEXITED (status));
+    ASSERT_TRUE (WIFEXITED (status)) << "the other user's process ended by signal " << WTERMSIG (status);
     ASSERT_EQ (WEXITSTATUS (status), 0) << "the other user could not connect at all";
 
     // Our own send() refuses a folder others may enter; close it again.

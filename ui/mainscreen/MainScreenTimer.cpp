@@ -1,8 +1,49 @@
 #include "MainScreen.h"
 
+#include <iomanip>
+#include <sstream>
+
 namespace tonegarth
 {
+namespace
+{
+/** Fixed notation with one decimal, rounded as the engine's own texts are
+    (a standard stream), not as juce::String (value, 1) rounds. */
+juce::String withOneDecimal (float value)
+{
+    std::ostringstream stream;
+    stream << std::fixed << std::setprecision (1) << value;
+    return juce::String (stream.str());
+}
+} // namespace
+
+// Every setter below repaints only on a real change (the meters' dead band,
+// a label's equal text, the cards' and the strip's flags), so a steady screen
+// costs no drawing; only a powered tuner repaints on every tick.
 void MainComponent::Impl::timerCallback()
 {
+    inputMeter.setLevel (engine.getInputLevelDb());
+    outputMeter.setLevel (engine.getOutputLevelDb());
+
+    // Runs even while the tuner is hidden or off; the display ignores the
+    // reading then.
+    tunerDisplay.setReading (engine.detectPitch());
+
+    // Two separate copies under the status lock, the type name first.
+    const auto typeName = engine.getDeviceTypeName();
+    const auto deviceName = engine.getDeviceName();
+    deviceLabel.setText (deviceName + juce::String (juce::CharPointer_UTF8 ("  \xe2\x80\xa2  ")) + typeName,
+                         juce::dontSendNotification);
+
+    statusLabel.setText (engine.getStatusText(), juce::dontSendNotification);
+
+    const juce::String gap ("     ");
+    performanceLabel.setText (engine.getLatencyText() + gap + engine.getDspLoadText() + gap + engine.getDropoutText(),
+                              juce::dontSendNotification);
+
+    gainReductionLabel.setText ("GAIN REDUCTION  " + withOneDecimal (engine.getGainReductionDb()) + " dB",
+                                juce::dontSendNotification);
+
+    refreshPedalIndicators();
 }
 } // namespace tonegarth
