@@ -1,8 +1,8 @@
+#include "BenchmarkMain.h"
 #include "RigSwitches.h"
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
-#include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 #include <cmath>
@@ -114,12 +114,5 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceSupport;
     const tonegarth::TemporaryConfigFolders configFolders;
 
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tonegarth::bench::runBenchmarks (argc, argv);
 }

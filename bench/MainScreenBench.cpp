@@ -4,12 +4,11 @@
 // detection included) and one full paint at the opening size. Needs a
 // display: run it through scripts/test-env.sh.
 
+#include "BenchmarkMain.h"
 #include "SimulatedDeviceType.h"
 #include "TemporaryConfigFolders.h"
 #include "mainscreen/MainScreen.h"
 #include "platform/X11Display.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
@@ -135,12 +134,5 @@ int main (int argc, char** argv)
     tonegarth::prepareX11Display();
     const tonegarth::TemporaryConfigFolders folders;
 
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tonegarth::bench::runBenchmarks (argc, argv);
 }

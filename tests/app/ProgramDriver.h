@@ -11,6 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "CloseRequest.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -257,20 +259,6 @@ inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseco
     }
 
     return std::nullopt;
-}
-
-/** What a window manager sends when the player clicks the close button. */
-inline void sendCloseRequest (::Display* d, Window w)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (d, w, False, NoEventMask, &event);
-    XFlush (d);
 }
 
 /** Moves the pointer to a point of a window, through the server's test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "CloseRequest.h"
+
 #include <poll.h>
 
 namespace tonegarth
@@ -36,18 +38,6 @@ bool connectionHasData (::Display* display, int milliseconds)
     return ::poll (&descriptor, 1, milliseconds) == 1;
 }
 
-void sendCloseRequest (::Display* from, ::Window window)
-{
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (from, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (from, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent (from, window, False, NoEventMask, &event);
-    XSync (from, False);
-}
 } // namespace
 
 TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
@@ -68,7 +58,7 @@ TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
         // its own is still on the way.
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
-        sendCloseRequest (sender, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle());
+        test::sendCloseRequest (sender, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle());
         ASSERT_TRUE (connectionHasData (juceDisplay, 5000)) << "the close request never reached the window";
 
         // What the framework's own focus timer does every 1.7 s: a property
