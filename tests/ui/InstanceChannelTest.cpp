@@ -344,8 +344,11 @@ TEST_F (InstanceChannelTest, ASenderGivesUpOnAListenerThatNeverAccepts)
     auto sending = std::async (std::launch::async, [this] { return InstanceChannel::send (folder, "Tonegarth/"); });
     const auto gaveUp = sending.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
 
-    // Closing the listener frees a sender that is still waiting.
+    // Closing the listener frees a sender that is still waiting. The socket
+    // file stays behind a closed listener, and the fixture's recursive delete
+    // passes over sockets, so it is removed here.
     ::close (listener);
+    ::unlink (socketFile().getFullPathName().toRawUTF8());
     const auto sent = sending.get();
 
     EXPECT_TRUE (gaveUp) << "the sender waited for the listener without limit";
