@@ -14,7 +14,7 @@ packages=(
     xvfb xauth jackd2
     # clicks in the real program's windows (tests/app)
     libxtst-dev
-    # a window manager for scripts/close-soak.sh --window-manager
+    # a window manager for the program and display tests and the close soak
     openbox
     # JUCE's default typeface on Linux, for the widgets' text in the drawing tests
     fonts-dejavu-core
