@@ -1,13 +1,12 @@
 #include "AudioEngine.h"
 
 #include "BoundedXml.h"
+#include "DecimalText.h"
 #include "PitchDetector.h"
 #include "RigProcessor.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <sstream>
 
 namespace tonegarth
 {
@@ -21,14 +20,6 @@ constexpr float silenceDb = -100.0f;
 juce::String dotSeparator()
 {
     return juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "));
-}
-
-/** Fixed notation with one decimal, as a standard stream prints it. */
-juce::String withOneDecimal (double value)
-{
-    std::ostringstream stream;
-    stream << std::fixed << std::setprecision (1) << value;
-    return juce::String (stream.str());
 }
 
 float toDecibels (float peak)

@@ -47,9 +47,8 @@ MainComponent::Impl::Impl (AudioEngine::DeviceTypeFactory deviceTypes)
     pedalsButton.onClick = [this] { onPedalsClicked(); };
     addAndMakeVisible (pedalsButton);
 
-    libraryCtaButton.setButtonText ("+  PEDALS");
+    makeToggling (libraryCtaButton, "+  PEDALS");
     libraryCtaButton.setComponentID ("pedalLibraryCta");
-    libraryCtaButton.setClickingTogglesState (true);
     libraryCtaButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff201404));
     libraryCtaButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff201404));
     libraryCtaButton.onClick = [this] { onLibraryCtaClicked(); };

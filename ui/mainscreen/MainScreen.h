@@ -3,6 +3,7 @@
 #include "app/MainComponent.h"
 
 #include "AudioEngine.h"
+#include "ScreenLayout.h"
 #include "look/StudioLookAndFeel.h"
 #include "widgets/AmpHero.h"
 #include "widgets/Dial.h"
@@ -126,7 +127,7 @@ struct MainComponent::Impl : public juce::Component,
     std::unique_ptr<PedalLibraryPanel> pedalLibrary;
     juce::Image headerIcon;
     std::array<std::unique_ptr<PedalCard>, numPedalTypes> boardCards;
-    std::array<Dial, 5> editorDials;
+    std::array<Dial, ScreenLayout::numEditorDials> editorDials;
 
     // Pedalboard state
     std::array<bool, numPedalTypes> onBoard {};

@@ -60,7 +60,7 @@ void MainComponent::Impl::selectPedal (int pedal)
     boardCards[(size_t) p]->setToggleState (true, juce::dontSendNotification);
     rebuildPedalEditor();
     updateControlVisibility();
-    signalChain.setSelectedStage ((int) (mainscreen::isPostAmpEffect (p) ? ChainStage::postFx : ChainStage::stomps));
+    signalChain.setSelectedStage ((int) mainscreen::chainStageOf (p));
     resized();
     repaint (pedalboardArea);
 }

@@ -157,8 +157,7 @@ void MainComponent::Impl::onPresetChanged()
     if (selectedPedal >= 0)
     {
         boardCards[(size_t) selectedPedal]->setToggleState (true, juce::dontSendNotification);
-        signalChain.setSelectedStage ((int) (mainscreen::isPostAmpEffect (selectedPedal) ? ChainStage::postFx
-                                                                                          : ChainStage::stomps));
+        signalChain.setSelectedStage ((int) mainscreen::chainStageOf (selectedPedal));
     }
 
     syncControlsFromEngine();

@@ -1,5 +1,4 @@
 #include "MainScreen.h"
-#include "ScreenLayout.h"
 
 namespace tonegarth
 {

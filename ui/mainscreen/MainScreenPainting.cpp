@@ -1,5 +1,7 @@
 #include "MainScreen.h"
 
+#include "look/Palette.h"
+
 namespace tonegarth
 {
 namespace
@@ -25,7 +27,7 @@ void drawPanel (juce::Graphics& g, juce::Rectangle<int> area, const juce::String
     g.setColour (juce::Colour (0x94000000));
     g.fillRoundedRectangle (x, y + 4.0f, w, h, 8.0f);
 
-    juce::ColourGradient body (juce::Colour (0xff20211f), x, y, juce::Colour (0xff11110f), x, y + h, false);
+    juce::ColourGradient body (juce::Colour (0xff20211f), x, y, juce::Colour (Palette::panelDeep), x, y + h, false);
     body.addColour (0.12, juce::Colour (0xff292824));
     g.setGradientFill (body);
     g.fillRoundedRectangle (x, y, w, h, 8.0f);
@@ -87,11 +89,11 @@ void MainComponent::Impl::paint (juce::Graphics& g)
                            juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, false);
     }
 
-    g.setColour (juce::Colour (0xfff4eee4));
+    g.setColour (juce::Colour (Palette::cream));
     g.setFont (juce::Font (27.0f, juce::Font::bold));
     g.drawText ("TONEGARTH", juce::Rectangle<float> (66.0f, 9.0f, 220.0f, 34.0f), juce::Justification::centredLeft, true);
 
-    g.setColour (juce::Colour (0xffd79537));
+    g.setColour (juce::Colour (Palette::orange));
     g.setFont (juce::Font (9.5f, juce::Font::bold));
     g.drawText ("LOW-LATENCY NATIVE AMP ROOM", juce::Rectangle<float> (68.0f, 40.0f, 218.0f, 15.0f),
                 juce::Justification::centredLeft, true);
@@ -100,12 +102,12 @@ void MainComponent::Impl::paint (juce::Graphics& g)
     g.fillRect (287, 27, juce::jmax (0, width - 760), 1);
 
     if (! tunerPanelArea.isEmpty())
-        drawPanel (g, tunerPanelArea, "PITCHWARD  /  LIVE INPUT", juce::Colour (0xffffcd70));
+        drawPanel (g, tunerPanelArea, "PITCHWARD  /  LIVE INPUT", juce::Colour (Palette::amber));
 
-    drawPanel (g, inputPanelArea, "INPUT / GATE", juce::Colour (0xff63c5c0));
-    drawPanel (g, ampPanelArea, "AMPLIFIER ROOM", juce::Colour (0xffd79537));
-    drawPanel (g, masterPanelArea, "MASTER OUTPUT", juce::Colour (0xffffcd70));
-    drawPanel (g, pedalboardArea, "STOMPBOX PEDALBOARD", juce::Colour (0xff63c5c0));
+    drawPanel (g, inputPanelArea, "INPUT / GATE", juce::Colour (Palette::teal));
+    drawPanel (g, ampPanelArea, "AMPLIFIER ROOM", juce::Colour (Palette::orange));
+    drawPanel (g, masterPanelArea, "MASTER OUTPUT", juce::Colour (Palette::amber));
+    drawPanel (g, pedalboardArea, "STOMPBOX PEDALBOARD", juce::Colour (Palette::teal));
 
     if (! dropZoneArea.isEmpty())
     {
@@ -132,7 +134,7 @@ void MainComponent::Impl::paint (juce::Graphics& g)
             const juce::Rectangle<float> frame (x + 2.0f, y + 2.0f, juce::jmax (0.0f, w - 4.0f), juce::jmax (0.0f, h - 4.0f));
             g.setColour (juce::Colour (0x2effcd70));
             g.fillRoundedRectangle (frame, 6.0f);
-            g.setColour (juce::Colour (0xffffcd70));
+            g.setColour (juce::Colour (Palette::amber));
             g.drawRoundedRectangle (frame, 6.0f, 2.5f);
             g.setFont (juce::Font (16.0f, juce::Font::bold));
             g.drawText ("DROP TO ADD PEDAL", shelf, juce::Justification::centred, true);
@@ -147,7 +149,7 @@ void MainComponent::Impl::paint (juce::Graphics& g)
         const auto w = panel.getWidth();
         const auto h = panel.getHeight();
 
-        g.setColour (juce::Colour (engine.getSampleRate() > 0.0 ? 0xff50d890 : 0xffff5c65));
+        g.setColour (juce::Colour (engine.getSampleRate() > 0.0 ? Palette::green : Palette::red));
         g.fillEllipse (x + 15.0f, y + h - 20.0f, 8.0f, 8.0f);
 
         const auto slotHeight = juce::jmax (0.0f, h - 56.0f);

@@ -2,6 +2,8 @@
 
 #include "PedalType.h"
 #include "RigSettings.h"
+#include "ScreenLayout.h"
+#include "widgets/ChainStage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,15 +60,13 @@ extern const std::array<DialBinding, 10> rigDialBindings;
 /** Index of the first and one past the last amplifier knob in rigDialBindings. */
 constexpr int firstAmpKnob = 3, endAmpKnobs = 9;
 
-constexpr int numEditorDials = 5;
-
 /** What the pedal editor shows for one pedal: its title line and the dials
     bound from the left. */
 struct EditorPage
 {
     const char* title;
     int numDials;
-    std::array<DialBinding, numEditorDials> dials;
+    std::array<DialBinding, ScreenLayout::numEditorDials> dials;
 };
 
 /** Indexed by PedalType. */
@@ -85,6 +85,12 @@ std::array<juce::Image, numPedalTypes> pedalPhotographs();
 constexpr bool isPostAmpEffect (int pedal)
 {
     return pedal == delay || pedal == reverb;
+}
+
+/** The strip's stage that shows a pedal. */
+constexpr ChainStage chainStageOf (int pedal)
+{
+    return isPostAmpEffect (pedal) ? ChainStage::postFx : ChainStage::stomps;
 }
 
 /** Shown while no pedal is selected. */

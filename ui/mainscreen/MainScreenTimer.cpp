@@ -1,22 +1,9 @@
 #include "MainScreen.h"
 
-#include <iomanip>
-#include <sstream>
+#include "DecimalText.h"
 
 namespace tonegarth
 {
-namespace
-{
-/** Fixed notation with one decimal, rounded as the engine's own texts are
-    (a standard stream), not as juce::String (value, 1) rounds. */
-juce::String withOneDecimal (float value)
-{
-    std::ostringstream stream;
-    stream << std::fixed << std::setprecision (1) << value;
-    return juce::String (stream.str());
-}
-} // namespace
-
 // Every setter below repaints only on a real change (the meters' dead band,
 // a label's equal text, the cards' and the strip's flags), so a steady screen
 // costs no drawing; only a powered tuner repaints on every tick.
