@@ -2,6 +2,7 @@
 // window: quitting while it is open must still end the program cleanly.
 
 #include "ProgramWindowFixture.h"
+#include "mainscreen/ScreenLayout.h"
 
 using namespace tonegarth::test;
 
@@ -13,10 +14,13 @@ TEST_F (ProgramWindowTest, QuitsCleanlyWithTheAudioSetupDialogOpen)
     const auto window = waitForWindow (x.display, 30s);
     ASSERT_TRUE (window.has_value()) << "no window titled Tonegarth appeared";
 
-    // AUDIO SETUP is the header's rightmost button: 1180, 18, 122 x 58 in the
-    // 1320 x 900 window.
-    const int buttonX = 1180 + 61, buttonY = 18 + 29;
-    clickAt (x.display, *window, buttonX, buttonY);
+    // Where the screen puts AUDIO SETUP as it opens: no tuner, an empty board.
+    tonegarth::ScreenLayout::Input opening;
+    opening.width = 1320;
+    opening.height = 900;
+    opening.libraryExists = true;
+    const auto button = tonegarth::ScreenLayout::compute (opening).audioSetupButton.getCentre();
+    clickAt (x.display, *window, button.x, button.y);
 
     const auto dialog = waitForWindow (x.display, 10s, "Tonegarth Audio Setup");
     ASSERT_TRUE (dialog.has_value()) << "AUDIO SETUP opened no dialog window";

@@ -5,9 +5,11 @@
 
 #include "JackProbe.h"
 #include "mainscreen/ScreenLayout.h"
+#include "widgets/PedalLibraryPanel.h"
 #include "widgets/TunerDisplay.h"
 
 #include "ProgramWindowFixture.h"
+#include "TemporaryConfigFolders.h"
 
 #include <X11/keysym.h>
 
@@ -223,16 +225,10 @@ ScreenLayout layoutOf (bool tunerVisible, const std::vector<int>& board)
     return ScreenLayout::compute (input);
 }
 
-/** The centre of a library card, placed as PedalLibraryPanel::resized places
-    them: two columns under a 50 px header, five rows. */
+/** The centre of a library card on the screen. */
 juce::Point<int> libraryCardCentre (juce::Rectangle<int> panel, int pedal)
 {
-    const auto innerWidth = panel.getWidth() - 36;
-    const auto rest = panel.getHeight() - 36 - 50 - 8;
-    const auto columnWidth = (innerWidth - 9) / 2;
-    const auto rowHeight = juce::jmax (86, (rest - 36) / 5);
-    return panel.getPosition() + juce::Point<int> (18 + (pedal % 2) * (columnWidth + 9) + columnWidth / 2,
-                                                   18 + 50 + 8 + (pedal / 2) * (rowHeight + 9) + rowHeight / 2);
+    return panel.getPosition() + PedalLibraryPanel::cardBounds (panel.getWidth(), panel.getHeight(), pedal).getCentre();
 }
 
 /** A board card's status light, lit green for a pedal that is on. */
@@ -279,15 +275,8 @@ TEST_F (ProgramWindowTest, PlaysASessionAsAPlayerDoes)
     ASSERT_TRUE (probe.isOpen()) << "No JACK server: run the tests through scripts/test-env.sh";
 
     // The player chose the JACK server's own ports in an earlier session.
-    const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("tonegarth-session-config", {}, false);
-    struct Cleanup
-    {
-        ~Cleanup() { folder.deleteRecursively(); }
-        juce::File folder;
-    } cleanup { configHome };
-
-    const auto settings = configHome.getChildFile ("Tonegarth/Tonegarth.settings");
+    const TemporaryConfigFolders folders;
+    const auto settings = folders.getUserSettingsFile();
     ASSERT_TRUE (settings.getParentDirectory().createDirectory());
     ASSERT_TRUE (settings.replaceWithText (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
@@ -299,7 +288,7 @@ TEST_F (ProgramWindowTest, PlaysASessionAsAPlayerDoes)
     ASSERT_TRUE (windowManager.started());
     ASSERT_TRUE (windowManager.waitUntilRunning (10s)) << "openbox did not start";
 
-    Program program (TONEGARTH_APP_PATH, { "XDG_CONFIG_HOME=" + configHome.getFullPathName().toStdString() });
+    Program program (TONEGARTH_APP_PATH);
     ASSERT_TRUE (program.started());
 
     const auto found = waitForWindow (x.display, 30s);

@@ -37,37 +37,13 @@ class Program
 {
 public:
     /** Starts `path` (looked up on PATH when it holds no '/') with this
-        process's environment, where each "NAME=value" of `environment`
-        replaces or adds that variable. */
-    explicit Program (const char* path, const std::vector<std::string>& environment = {})
+        process's environment. */
+    explicit Program (const char* path)
     {
-        std::vector<std::string> variables;
-
-        for (char** v = environ; *v != nullptr; ++v)
-        {
-            const std::string variable (*v);
-            const auto replaced = [&variable] (const std::string& change)
-            {
-                return variable.compare (0, change.find ('=') + 1, change, 0, change.find ('=') + 1) == 0;
-            };
-
-            if (std::none_of (environment.begin(), environment.end(), replaced))
-                variables.push_back (variable);
-        }
-
-        variables.insert (variables.end(), environment.begin(), environment.end());
-
-        std::vector<char*> envp;
-
-        for (auto& v : variables)
-            envp.push_back (v.data());
-
-        envp.push_back (nullptr);
-
         char* argv[] = { const_cast<char*> (path), nullptr };
         const auto result = std::string (path).find ('/') == std::string::npos
-                              ? posix_spawnp (&pid, path, nullptr, nullptr, argv, envp.data())
-                              : posix_spawn (&pid, path, nullptr, nullptr, argv, envp.data());
+                              ? posix_spawnp (&pid, path, nullptr, nullptr, argv, environ)
+                              : posix_spawn (&pid, path, nullptr, nullptr, argv, environ);
 
         if (result != 0)
             pid = -1;

@@ -2,6 +2,7 @@
 // the outside, as a window manager and a player would see it.
 
 #include "ProgramWindowFixture.h"
+#include "TemporaryConfigFolders.h"
 
 #include <cstring>
 
@@ -31,6 +32,43 @@ bool writeToInstanceSocket (const std::string& bytes)
                       && ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t) bytes.size();
     ::close (fd);
     return written;
+}
+
+/** Forgets the events already queued for this client. */
+void forgetPendingEvents (Display* display)
+{
+    XSync (display, False);
+
+    while (XPending (display) > 0)
+    {
+        XEvent ignored;
+        XNextEvent (display, &ignored);
+    }
+}
+
+/** Waits up to `limit` for a request that `window` be brought to the front.
+    Window managers hear these as client messages to the root window, so the
+    caller selects SubstructureNotifyMask on the root first. */
+bool waitForRaiseRequest (Display* display, Window window, std::chrono::milliseconds limit)
+{
+    const Atom activate = XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
+    const auto end = Clock::now() + limit;
+
+    while (Clock::now() < end)
+    {
+        while (XPending (display) > 0)
+        {
+            XEvent event;
+            XNextEvent (display, &event);
+
+            if (event.type == ClientMessage && event.xclient.message_type == activate && event.xclient.window == window)
+                return true;
+        }
+
+        std::this_thread::sleep_for (10ms);
+    }
+
+    return false;
 }
 } // namespace
 
@@ -74,16 +112,9 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
 {
     // A configuration folder of its own, holding 100 000 nested elements.
-    const auto configHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("tonegarth-app-config", {}, false);
-    const auto settings = configHome.getChildFile ("Tonegarth/Tonegarth.settings");
+    const tonegarth::TemporaryConfigFolders folders;
+    const auto settings = folders.getUserSettingsFile();
     ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-
-    struct Cleanup
-    {
-        ~Cleanup() { folder.deleteRecursively(); }
-        juce::File folder;
-    } cleanup { configHome };
 
     juce::MemoryOutputStream nested;
     nested << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>";
@@ -97,7 +128,7 @@ TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
     nested << "</PROPERTIES>\n";
     ASSERT_TRUE (settings.replaceWithData (nested.getData(), nested.getDataSize()));
 
-    Program program (TONEGARTH_APP_PATH, { "XDG_CONFIG_HOME=" + configHome.getFullPathName().toStdString() });
+    Program program (TONEGARTH_APP_PATH);
     ASSERT_TRUE (program.started());
 
     const auto window = waitForWindow (x.display, 30s);
@@ -129,12 +160,7 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     ASSERT_TRUE (window.has_value());
 
     // Forget whatever the first start asked for while opening.
-    XSync (x.display, False);
-    while (XPending (x.display) > 0)
-    {
-        XEvent ignored;
-        XNextEvent (x.display, &ignored);
-    }
+    forgetPendingEvents (x.display);
 
     Program second (TONEGARTH_APP_PATH);
     ASSERT_TRUE (second.started());
@@ -144,25 +170,8 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     ASSERT_TRUE (WIFEXITED (*status));
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
 
-    const Atom activate = XInternAtom (x.display, "_NET_ACTIVE_WINDOW", False);
-    bool raised = false;
-    const auto end = Clock::now() + 20s;
-
-    while (! raised && Clock::now() < end)
-    {
-        while (! raised && XPending (x.display) > 0)
-        {
-            XEvent event;
-            XNextEvent (x.display, &event);
-            raised = event.type == ClientMessage
-                  && event.xclient.message_type == activate
-                  && event.xclient.window == *window;
-        }
-
-        std::this_thread::sleep_for (10ms);
-    }
-
-    EXPECT_TRUE (raised) << "the running window did not ask to be brought to the front";
+    EXPECT_TRUE (waitForRaiseRequest (x.display, *window, 20s))
+        << "the running window did not ask to be brought to the front";
     EXPECT_FALSE (first.waitForExit (100ms).has_value()) << "the first instance must keep running";
 
     sendCloseRequest (x.display, *window);
@@ -171,19 +180,25 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
 
 TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
 {
+    XSelectInput (x.display, DefaultRootWindow (x.display), SubstructureNotifyMask);
+
     Program program (TONEGARTH_APP_PATH);
     ASSERT_TRUE (program.started());
     const auto window = waitForWindow (x.display, 30s);
     ASSERT_TRUE (window.has_value());
+    forgetPendingEvents (x.display);
 
     // An overlong NUL in front of a long tail, which the framework's copies
     // of the message could not survive.
     ASSERT_TRUE (writeToInstanceSocket (std::string ("Tonegarth/\xc0\x80") + std::string (4000, 'A')));
 
-    // A proper later start is still served, and the program lives on.
+    // A proper later start is still served: the running window asks to be
+    // brought to the front. And the program lives on.
     Program second (TONEGARTH_APP_PATH);
     ASSERT_TRUE (second.started());
-    EXPECT_TRUE (second.waitForExit (5s).has_value());
+    EXPECT_TRUE (second.waitForExit (20s).has_value());
+    EXPECT_TRUE (waitForRaiseRequest (x.display, *window, 20s))
+        << "the later start's message was not served after the malformed one";
     EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
 
     sendCloseRequest (x.display, *window);

@@ -110,13 +110,20 @@ private:
             phase = std::fmod (phase + step, twoPi);
         }
 
+        // record() may reset the count while this cycle runs; the count only
+        // advances from the value read here, so such a reset is never undone.
         const size_t wanted = target.load();
-        size_t count = recorded.load();
+        size_t start = recorded.load();
+
+        if (start >= wanted)
+            return;
+
+        size_t count = start;
 
         for (jack_nframes_t i = 0; i < numFrames && count < wanted; ++i)
             recording[count++] = in[i];
 
-        recorded.store (count);
+        recorded.compare_exchange_strong (start, count);
     }
 
     jack_client_t* client = nullptr;

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "CloseRequest.h"
+#include "DisplayPointerLock.h"
 
 #include <poll.h>
 
@@ -42,6 +43,11 @@ bool connectionHasData (::Display* display, int milliseconds)
 
 TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
 {
+    // The window must get no event but the close request: no pointer moving
+    // over it and no window manager, which the tests holding this lock bring.
+    const DisplayPointerLock pointer;
+    ASSERT_TRUE (pointer.isHeld());
+
     X11EventQueueWatch watch;
     ASSERT_TRUE (watch.start());
 

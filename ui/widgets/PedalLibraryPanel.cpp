@@ -83,19 +83,25 @@ void PedalLibraryPanel::resized()
     const auto closeWidth = juce::jmin (innerWidth, 72);
     closeButton.setBounds (18 + innerWidth - closeWidth, 23, closeWidth, juce::jmax (0, headerHeight - 10));
 
+    for (int i = 0; i < numPedalTypes; ++i)
+        cards[(size_t) i]->setBounds (cardBounds (getWidth(), getHeight(), i));
+}
+
+juce::Rectangle<int> PedalLibraryPanel::cardBounds (int width, int height, int pedal)
+{
+    const auto innerWidth = juce::jmax (0, width - 36);
+    const auto innerHeight = juce::jmax (0, height - 36);
+    const auto headerHeight = juce::jmin (innerHeight, 50);
+
     const auto gap = juce::jmin (innerHeight - headerHeight, 8);
     const auto rest = innerHeight - headerHeight - gap;
     const auto top = 18 + headerHeight + gap;
 
-    // Two columns, five rows; rows never get lower than 86 px, so on a short
-    // panel the lower rows run past the bottom edge and are clipped.
+    // Rows never get lower than 86 px, so on a short panel the lower rows
+    // run past the bottom edge and are clipped.
     const auto columnWidth = (innerWidth - 9) / 2;
     const auto rowHeight = juce::jmax (86, (rest - 36) / 5);
 
-    for (int i = 0; i < numPedalTypes; ++i)
-        cards[(size_t) i]->setBounds (18 + (i % 2) * (columnWidth + 9),
-                                      top + (i / 2) * (rowHeight + 9),
-                                      columnWidth,
-                                      rowHeight);
+    return { 18 + (pedal % 2) * (columnWidth + 9), top + (pedal / 2) * (rowHeight + 9), columnWidth, rowHeight };
 }
 } // namespace tonegarth

@@ -32,6 +32,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Where a panel of this size puts a pedal's card: two columns, five
+        rows under the header. */
+    static juce::Rectangle<int> cardBounds (int width, int height, int pedal);
+
     /** Called with the PedalType of a clicked card. */
     std::function<void (int)> onAddPedal;
     /** Called by the CLOSE button. */
