@@ -47,17 +47,17 @@ public:
             }
             else if (at ("<!--"))
             {
-                if (! skipPast ("-->"))
+                if (! skipSection ("<!--", "-->"))
                     return false;
             }
             else if (at ("<![CDATA["))
             {
-                if (! skipPast ("]]>"))
+                if (! skipSection ("<![CDATA[", "]]>"))
                     return false;
             }
             else if (at ("<?"))
             {
-                if (! skipPast ("?>"))
+                if (! skipSection ("<?", "?>"))
                     return false;
             }
             else if (at ("<"))
@@ -107,6 +107,16 @@ private:
             ++pos;
     }
 
+    /** Skips a comment, CDATA section or processing instruction that starts
+        here. The terminator is looked for only after the whole opener, as
+        the framework's reader does: "<!-->" opens a comment, it does not
+        close one. */
+    bool skipSection (const char* opener, const char* terminator) noexcept
+    {
+        pos += std::strlen (opener);
+        return skipPast (terminator);
+    }
+
     bool skipPast (const char* terminator) noexcept
     {
         for (; pos != end; ++pos)
@@ -131,12 +141,12 @@ private:
 
             if (at ("<!--"))
             {
-                if (! skipPast ("-->"))
+                if (! skipSection ("<!--", "-->"))
                     return false;
             }
             else if (at ("<?"))
             {
-                if (! skipPast ("?>"))
+                if (! skipSection ("<?", "?>"))
                     return false;
             }
             else

@@ -105,6 +105,11 @@ TEST (BoundedXml, RefusesWhatCouldNestDeeperOrIsNotPlainXml)
         { "an empty tag name", "<></>" },
         { "an element never closed", "<a><b></b>" },
         { "a comment never closed", "<a><!-- </a>" },
+        // "<?>" and "<!-->" open what they seem to close: read as closed, the
+        // rest would be taken for text while the framework reads elements.
+        { "elements behind a '<?>'", "<a><?><![CDATA[?>" + opens (100000) + "]]></a>" },
+        { "elements behind a '<?>' before the root", "<?><!--?>" + opens (100000) + "--><a/>" },
+        { "elements behind a '<!-->'", "<a><!--><![CDATA[-->" + opens (100000) + "]]></a>" },
         { "text before the root", "text<a/>" },
         { "a second root", "<a/><b/>" },
         { "plain text", "speakers, please" },
