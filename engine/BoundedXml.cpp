@@ -57,8 +57,9 @@ public:
             }
             else if (at ("<?"))
             {
-                if (! skipSection ("<?", "?>"))
-                    return false;
+                // The framework's reader never gets past text that follows a
+                // processing instruction inside an element; it loops forever.
+                return false;
             }
             else if (at ("<"))
             {

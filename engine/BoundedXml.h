@@ -15,8 +15,9 @@ namespace tonegarth
 
     The check walks the bytes once, without recursion, and accepts only the
     plain XML that JUCE itself writes: elements with quoted attributes, text,
-    comments, processing instructions and CDATA sections, and only the five
-    named entities and numeric character references. Anything else (a
+    comments and CDATA sections, processing instructions (the XML
+    declaration) only outside the root element, and only the five named
+    entities and numeric character references. Anything else (a
     DOCTYPE, another entity, a '<' inside an attribute) is refused: JUCE
     turns unknown entities into text that it then parses as elements, so
     their nesting could not be told from the bytes. */

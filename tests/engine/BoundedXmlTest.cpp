@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ TEST (BoundedXml, AcceptsThePlainXmlJuceWritesUpToTheDepthLimit)
         properties.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString(),
         nested (maxXmlDepth),
         "\xef\xbb\xbf<?xml version=\"1.0\"?>\n<!-- before -->\n<a/>\n<!-- after -->\n",
-        "<a x='1' y = \"2\">text<![CDATA[<b><b><b>]]><?pi stuff?><!-- <b> --></a >",
+        "<?pi stuff?><a x='1' y = \"2\">text<![CDATA[<b><b><b>]]><!-- <b> --></a ><?pi?>",
         "<a x=\"/>\">&amp;&lt;&gt;&quot;&apos;&#65;&#x1F3B8;&#x10FFFF;</a>",
     };
 
@@ -107,7 +108,8 @@ TEST (BoundedXml, RefusesWhatCouldNestDeeperOrIsNotPlainXml)
         { "a comment never closed", "<a><!-- </a>" },
         // "<?>" and "<!-->" open what they seem to close: read as closed, the
         // rest would be taken for text while the framework reads elements.
-        { "elements behind a '<?>'", "<a><?><![CDATA[?>" + opens (100000) + "]]></a>" },
+        // The framework's reader loops forever on text after one of these.
+        { "a processing instruction inside an element", "<a><?pi?>text</a>" },
         { "elements behind a '<?>' before the root", "<?><!--?>" + opens (100000) + "--><a/>" },
         { "elements behind a '<!-->'", "<a><!--><![CDATA[-->" + opens (100000) + "]]></a>" },
         { "text before the root", "text<a/>" },
@@ -123,5 +125,46 @@ TEST (BoundedXml, RefusesWhatCouldNestDeeperOrIsNotPlainXml)
         EXPECT_FALSE (bounded (c.text)) << c.name;
         EXPECT_EQ (parseBoundedXml (c.text.data(), c.text.size()), nullptr) << c.name;
     }
+}
+
+// The scan and the framework's reader must agree on what is markup. Pieces
+// that open or close comments, CDATA, processing instructions, attributes
+// and elements are strung together at random, some of them nesting deeper
+// than the limit in one go: whatever the scan accepts, the reader must read
+// no deeper than the limit.
+TEST (BoundedXml, AcceptedTextNeverReadsDeeperThanTheLimit)
+{
+    const std::vector<std::string> pieces { "<a>", "</a>", "<b/>", "<?", "?>", "<?>", "<!--", "-->", "<!-->",
+                                            "<![CDATA[", "]]>", "x", " ", "&amp;", "&", ";", "\"", "'",
+                                            "<a x=\"", "\">", "/>", ">", "<", opens (maxXmlDepth + 6) };
+    std::mt19937 random (20261214);
+    std::uniform_int_distribution<std::size_t> pick (0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length (1, 12);
+    int accepted = 0;
+
+    for (int round = 0; round < 40000; ++round)
+    {
+        std::string inside;
+
+        for (int n = length (random); n > 0; --n)
+            inside += pieces[pick (random)];
+
+        for (const auto& text : { inside, "<r>" + inside + "</r>" })
+        {
+            if (! bounded (text))
+                continue;
+
+            ++accepted;
+            const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+
+            if (xml != nullptr)
+            {
+                ASSERT_LE (depthOf (*xml), maxXmlDepth) << text;
+            }
+        }
+    }
+
+    // The pieces make plenty of documents that pass, or nothing was compared.
+    EXPECT_GT (accepted, 1000);
 }
 } // namespace tonegarth
