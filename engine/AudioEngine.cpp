@@ -93,17 +93,12 @@ void AudioEngine::start()
         // or in "No audio device is available". A saved set-up is tried on its
         // own first, to learn whether it opened; the default device follows as
         // JUCE would open it after such a failure.
-        if (savedState != nullptr && savedState->hasTagName ("DEVICESETUP"))
-        {
-            savedSetUpMissing = deviceManager.initialise (2, 2, savedState.get(), false, {}, nullptr).isNotEmpty();
+        const bool hasSavedSetUp = savedState != nullptr && savedState->hasTagName ("DEVICESETUP");
+        const bool savedSetUpMissing = hasSavedSetUp
+                                       && deviceManager.initialise (2, 2, savedState.get(), false, {}, nullptr).isNotEmpty();
 
-            if (savedSetUpMissing)
-                deviceManager.initialise (2, 2, nullptr, true, {}, nullptr);
-        }
-        else
-        {
+        if (! hasSavedSetUp || savedSetUpMissing)
             deviceManager.initialise (2, 2, nullptr, true, {}, nullptr);
-        }
 
         initialised = true;
         chooseLowLatencyDevice();
@@ -268,15 +263,14 @@ void AudioEngine::saveDeviceState()
 
 bool AudioEngine::isStandInForSavedSetUp (const juce::XmlElement& state)
 {
-    if (! savedSetUpMissing)
+    if (standInState == nullptr)
         return false;
 
-    if (standInState != nullptr && state.isEquivalentTo (standInState.get(), false))
+    if (state.isEquivalentTo (standInState.get(), false))
         return true;
 
     // Changed since start, by the player in the set-up dialog: from now on
     // that is the set-up to keep.
-    savedSetUpMissing = false;
     standInState.reset();
     return false;
 }

@@ -183,10 +183,9 @@ private:
     std::unique_ptr<RigProcessor> processor;
     bool initialised = false;
     bool callbackAdded = false;
-    /** The saved set-up did not open at start (its device unplugged, say),
-        so that the player's choice is not replaced by a stand-in. */
-    bool savedSetUpMissing = false;
-    /** The device manager's state when start() ended, while savedSetUpMissing. */
+    /** When the saved set-up did not open at start (its device unplugged,
+        say), the state start() ended with instead, so that the player's
+        choice is not replaced by a stand-in; null otherwise. */
     std::unique_ptr<juce::XmlElement> standInState;
 
     std::atomic<double> sampleRate { 0.0 };

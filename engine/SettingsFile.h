@@ -42,8 +42,9 @@ public:
     /** The file as it was named, which may be a link. */
     const juce::File& getFile() const noexcept { return file; }
 
-    /** Something is at the path that could not be read or was refused, and
-        will be moved aside before the first save. */
+    /** Something is at the path that could not be read or was refused. It
+        is moved aside before the first save; where even that cannot be done
+        (a loop of links, a path that is not UTF-8), nothing is saved. */
     bool isUnreadable() const noexcept { return unreadable; }
 
     bool needsToBeSaved() const;

@@ -5,8 +5,9 @@ set -euo pipefail
 
 status=0
 for program in "$@"; do
-    needed="$(readelf -d "$program" | grep NEEDED || true)"
-    if grep -Ei 'freetype|libpng|libjpeg|libX' <<<"$needed"; then
+    # A program readelf cannot read fails the check instead of passing it.
+    dynamic="$(readelf -d "$program")"
+    if grep NEEDED <<<"$dynamic" | grep -Ei 'freetype|libpng|libjpeg|libX'; then
         echo "$program needs a graphics library" >&2
         status=1
     fi

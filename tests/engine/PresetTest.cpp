@@ -1,3 +1,4 @@
+#include "PedalType.h"
 #include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
@@ -176,13 +177,13 @@ TEST (RigSettings, StartsWithItsDefaults)
 TEST (RigSettings, PedalEnableFlagIsTheFlagNamedAfterThePedal)
 {
     RigSettings s;
-    const std::array<std::atomic<bool> RigSettings::*, 10> byName {
+    const std::array<std::atomic<bool> RigSettings::*, numPedalTypes> byName {
         &RigSettings::compOn, &RigSettings::driveOn, &RigSettings::fuzzOn, &RigSettings::chorusOn,
         &RigSettings::phaserOn, &RigSettings::tremoloOn, &RigSettings::delayOn, &RigSettings::reverbOn,
         &RigSettings::bassCompOn, &RigSettings::bassDriveOn,
     };
 
-    for (int pedal = 0; pedal < 10; ++pedal)
+    for (int pedal = 0; pedal < numPedalTypes; ++pedal)
     {
         EXPECT_EQ (s.pedalEnableFlag (pedal), &(s.*byName[(size_t) pedal])) << "pedal " << pedal;
         EXPECT_EQ (std::as_const (s).pedalEnableFlag (pedal), &(s.*byName[(size_t) pedal])) << "pedal " << pedal;

@@ -18,12 +18,6 @@ namespace
 {
 constexpr double fs = 48000.0;
 
-/** Every switch of the rig, the three without a pedal included. */
-void setAllSwitches (RigSettings& s, bool on)
-{
-    test::setEverySwitch (s, on);
-}
-
 std::vector<float> guitar (int numSamples, unsigned seed, float loudest = 1.0f)
 {
     GuitarSignal source (fs, seed, loudest);
@@ -38,7 +32,7 @@ std::vector<float> guitar (int numSamples, unsigned seed, float loudest = 1.0f)
 TEST (RigChain, WithEverySwitchOffOnlyTheAmplifierAndMasterRemain)
 {
     RigSettings s;
-    setAllSwitches (s, false);
+    test::setEverySwitch (s, false);
     s.masterDb = -6.0f;
 
     RigProcessor processor;
@@ -72,7 +66,7 @@ TEST (RigChain, SilenceStaysSilentThroughEveryAmplifierModel)
     for (int model = 0; model < numAmpModels; ++model)
     {
         RigSettings s;
-        setAllSwitches (s, true);
+        test::setEverySwitch (s, true);
         s.ampModel = model;
         s.ampGain = 1.0f;
         s.masterDb = 12.0f;
@@ -93,7 +87,7 @@ TEST (RigChain, SilenceStaysSilentThroughEveryAmplifierModel)
 TEST (RigChain, GateOpensByShrinkingTheRemainingDistanceTo072OfItself)
 {
     RigSettings s;
-    setAllSwitches (s, false);
+    test::setEverySwitch (s, false);
     s.gateOn = true;
     s.gateThresholdDb = -60.0f;
 
@@ -112,7 +106,7 @@ TEST (RigChain, GateOpensByShrinkingTheRemainingDistanceTo072OfItself)
 TEST (RigChain, GateBelowThresholdSettlesAtTheEnvelopeRatio)
 {
     RigSettings s;
-    setAllSwitches (s, false);
+    test::setEverySwitch (s, false);
     s.gateOn = true;
     s.gateThresholdDb = -40.0f; // 0.01
     s.gateReleaseMs = 20.0f;
@@ -143,8 +137,8 @@ TEST (RigChain, GateAppliesItsSmoothedGainSquared)
     // A gated rig and an ungated one fed the input pre-scaled by the first
     // one's gain squared must produce the same output, sample for sample.
     RigSettings gated, open;
-    setAllSwitches (gated, false);
-    setAllSwitches (open, false);
+    test::setEverySwitch (gated, false);
+    test::setEverySwitch (open, false);
     gated.gateOn = true;
     gated.gateThresholdDb = -30.0f;
 
@@ -180,8 +174,8 @@ TEST (RigChain, CompressorAtRatioOneOnlyAppliesItsMakeupMixed)
                                         &RigSettings::bassCompMix } })
     {
         RigSettings compressed, plain;
-        setAllSwitches (compressed, false);
-        setAllSwitches (plain, false);
+        test::setEverySwitch (compressed, false);
+        test::setEverySwitch (plain, false);
         (compressed.*c.on) = true;
         (compressed.*c.ratio) = 1.0f;
         (compressed.*c.threshold) = -60.0f;
@@ -218,7 +212,7 @@ TEST (RigChain, SwitchedOffCompressorsRelaxTowardUnity)
     for (bool bass : { false, true })
     {
         RigSettings s;
-        setAllSwitches (s, false);
+        test::setEverySwitch (s, false);
         auto& on = bass ? s.bassCompOn : s.compOn;
         on = true;
         (bass ? s.bassCompThresholdDb : s.compThresholdDb) = -40.0f;
@@ -297,7 +291,7 @@ TEST (RigChain, LimiterHoldsTheCeilingAndLetsEverythingThroughWhenOff)
 float peakAfterEchoPause (double pauseSeconds)
 {
     RigSettings s;
-    setAllSwitches (s, false);
+    test::setEverySwitch (s, false);
     s.delayOn = true;
     s.delayTimeMs = 500.0f;
     // Without feedback the echo's tone filter, held while the pedal is off,
@@ -337,7 +331,7 @@ TEST (RigChain, EchoSwitchedOffLongerThanItsLineForgetsOldRepeats)
 TEST (RigChain, ChorusSwitchedOnIsImmediatelyFull)
 {
     RigSettings s;
-    setAllSwitches (s, false);
+    test::setEverySwitch (s, false);
     s.masterDb = 0.0f;
     s.chorusMix = 1.0f;
     s.chorusDepth = 0.0f;
@@ -405,8 +399,8 @@ TEST (RigChain, PhaserSweepsBetween180And1880Hz)
 TEST (RigChain, BeforePrepareTheChorusIsDryAndEchoAndReverbAddNothing)
 {
     RigSettings withEffects, without;
-    setAllSwitches (withEffects, false);
-    setAllSwitches (without, false);
+    test::setEverySwitch (withEffects, false);
+    test::setEverySwitch (without, false);
     withEffects.masterDb = without.masterDb = 0.0f;
     withEffects.chorusOn = true;
     withEffects.chorusMix = 0.25f;

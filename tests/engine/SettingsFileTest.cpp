@@ -14,11 +14,6 @@ namespace
 {
 using namespace test;
 
-juce::File settingsIn (const TemporaryConfigFolders& folders)
-{
-    return folders.getUserConfig().getChildFile ("Tonegarth/Tonegarth.settings");
-}
-
 juce::PropertiesFile::Options optionsSavingAfter (int milliseconds)
 {
     auto options = engineOptions();
@@ -30,7 +25,7 @@ juce::PropertiesFile::Options optionsSavingAfter (int milliseconds)
 TEST (SettingsFile, ReadsAndWritesJucesOwnFormat)
 {
     const TemporaryConfigFolders folders;
-    const auto file = settingsIn (folders);
+    const auto file = folders.getUserSettingsFile();
     const auto setup = deviceSetup ("USB Box", 128);
 
     {
@@ -74,7 +69,7 @@ TEST (SettingsFile, SavesTheSetDelayAfterAChangeOrAtOnceOrOnlyWhenAsked)
     for (const auto& c : { Case { 200, false, true }, Case { 0, true, true }, Case { -1, false, false } })
     {
         const TemporaryConfigFolders folders;
-        const auto file = settingsIn (folders);
+        const auto file = folders.getUserSettingsFile();
         SettingsFile settings (file, optionsSavingAfter (c.millisecondsBeforeSaving));
 
         settings.setValue ("pickup", "bridge");
@@ -95,7 +90,7 @@ TEST (SettingsFile, SavesTheSetDelayAfterAChangeOrAtOnceOrOnlyWhenAsked)
 TEST (SettingsFile, DoNotSaveKeepsEverythingInMemory)
 {
     const TemporaryConfigFolders folders;
-    const auto file = settingsIn (folders);
+    const auto file = folders.getUserSettingsFile();
     auto options = engineOptions();
     options.doNotSave = true;
 
@@ -118,10 +113,7 @@ TEST (SettingsFile, AValueThatLooksLikeXmlMustBeWithinBounds)
         bool unreadable;
     };
 
-    juce::String deep;
-
-    for (int i = 0; i < 1000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 1000) + juce::String::repeatedString ("</a>", 1000);
 
     const std::vector<Case> cases {
         { "plain text", "speakers, please", false },
@@ -135,7 +127,7 @@ TEST (SettingsFile, AValueThatLooksLikeXmlMustBeWithinBounds)
     for (const auto& c : cases)
     {
         const TemporaryConfigFolders folders;
-        const auto file = settingsIn (folders);
+        const auto file = folders.getUserSettingsFile();
         store (file, "audioDeviceState", c.value);
 
         SettingsFile settings (file, engineOptions());
@@ -147,7 +139,7 @@ TEST (SettingsFile, AValueThatLooksLikeXmlMustBeWithinBounds)
 TEST (SettingsFile, ALoopOfLinksIsNeitherReadNorReplaced)
 {
     const TemporaryConfigFolders folders;
-    const auto file = settingsIn (folders);
+    const auto file = folders.getUserSettingsFile();
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_EQ (::symlink ("Tonegarth.settings", file.getFullPathName().toRawUTF8()), 0);
 

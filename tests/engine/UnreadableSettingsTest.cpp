@@ -88,16 +88,6 @@ juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)
     return whole;
 }
 
-juce::String repeated (const juce::String& text, int times)
-{
-    juce::MemoryOutputStream out;
-
-    for (int i = 0; i < times; ++i)
-        out << text;
-
-    return out.toString();
-}
-
 juce::MemoryBlock randomBytes (size_t size)
 {
     juce::Random random (20240611);
@@ -209,11 +199,15 @@ TEST (UnreadableSettings, AreRefusedBeforeParsingAndMovedAsideByteForByteBeforeT
     const int levels = 100000;
     const std::vector<Case> cases {
         { "100 000 nested elements",
-          bytesOf (propertiesDocument (repeated ("<a>", levels) + repeated ("</a>", levels))) },
-        { "a small file whose value is 100 000 elements deep",
-          bytesOf (propertiesDocument ("<VALUE name=\"audioDeviceState\" val=\"" + repeated ("&lt;a>", levels) + "\"/>")) },
+          bytesOf (propertiesDocument (juce::String::repeatedString ("<a>", levels)
+                                       + juce::String::repeatedString ("</a>", levels))) },
+        { "a file whose value is 50 000 elements deep",
+          bytesOf (propertiesDocument ("<VALUE name=\"audioDeviceState\" val=\""
+                                       + juce::String::repeatedString ("&lt;a>", 50000)
+                                       + juce::String::repeatedString ("&lt;/a>", 50000) + "\"/>")) },
         { "a good set-up padded beyond any real settings file",
-          bytesOf (savedSetUpDocument ("USB Box", "<!--" + repeated ("padding ", 300000) + "-->\n")) },
+          bytesOf (savedSetUpDocument ("USB Box",
+                                       "<!--" + juce::String::repeatedString ("padding ", 300000) + "-->\n")) },
         { "10 MB of garbage", randomBytes (10 * 1024 * 1024) },
         { "a little binary garbage", juce::MemoryBlock ("\x7f" "ELF\0\x01<PR\xff\xfe", 11) },
         { "a good set-up with a byte that is not UTF-8",
