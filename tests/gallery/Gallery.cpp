@@ -9,9 +9,8 @@
 // own, and is played a few blocks of A4 so that its meters and tuner show
 // something.
 
-#include "SimulatedDeviceType.h"
+#include "MainScreenTesting.h"
 #include "TemporaryConfigFolders.h"
-#include "mainscreen/MainScreen.h"
 #include "widgets/AmpHero.h"
 #include "widgets/Dial.h"
 #include "widgets/LevelMeter.h"
@@ -371,39 +370,19 @@ void standardControls (Sheet& sheet)
     sheet.add (std::move (box), { x, 100, 240, 38 }, "combo box");
 }
 
-std::unique_ptr<MainComponent::Impl> mainScreen (int width, int height)
+/** The gallery's device is named as a player's might be: the tuner panel
+    shows its name. */
+AudioEngine::DeviceTypeFactory galleryDevice()
 {
-    auto screen = std::make_unique<MainComponent::Impl> ([] (juce::OwnedArray<juce::AudioIODeviceType>& types)
-    {
-        types.add (new SimulatedDeviceType ({ "Simulated", { "USB Box" }, { "USB Box" }, {} }));
-    });
-    screen->setSize (width, height);
-    return screen;
+    return test::simulatedDevices ({ "USB Box" });
 }
 
-/** Plays a tenth of a second of A4 at -6 dB into the screen's device, then
-    lets its timer take in the result. */
-void playA4 (MainComponent::Impl& screen)
+/** Plays a tenth of a second of A4 at -6 dB into the screen's device (75
+    blocks of 64 at 48 kHz), then lets its timer take in the result. */
+void showA4 (test::Screen& screen)
 {
-    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen.engine.getDeviceManager().getCurrentAudioDevice());
-
-    if (device == nullptr)
+    if (! test::playA4 (screen, 75))
         return;
-
-    const auto rate = device->getCurrentSampleRate();
-    const auto blockSize = device->getCurrentBufferSizeSamples();
-    std::vector<float> input ((size_t) blockSize), left ((size_t) blockSize), right ((size_t) blockSize);
-    const float* inputs[] { input.data(), input.data() };
-    float* outputs[] { left.data(), right.data() };
-    int n = 0;
-
-    for (int block = 0; block * blockSize < (int) (rate / 10.0); ++block)
-    {
-        for (auto& x : input)
-            x = 0.5f * (float) std::sin (6.283185307179586 * 440.0 * n++ / rate);
-
-        device->process (inputs, 2, outputs, 2, blockSize);
-    }
 
     for (int tick = 0; tick < 3; ++tick)
         screen.timerCallback();
@@ -511,14 +490,8 @@ int main (int argc, char** argv)
         // The layout's worked example: tuner shown, three pedals on the board,
         // the library open.
         const TemporaryConfigFolders folders;
-        auto screen = mainScreen (1320, 900);
-        screen->showTuner (true);
-        screen->showPedalLibrary (true);
-
-        for (const auto pedal : { comp, drive, delay })
-            screen->addPedalToBoard (pedal);
-
-        playA4 (*screen);
+        auto screen = test::workedExampleScreen (galleryDevice());
+        showA4 (*screen);
         writeShot (*screen, "main_screen.png");
 
         // A chorus card dragged over the board's drop zone (the framework
@@ -529,8 +502,9 @@ int main (int argc, char** argv)
     {
         // The smallest window: compact, tuner hidden, an empty board.
         const TemporaryConfigFolders folders;
-        auto screen = mainScreen (1100, 760);
-        playA4 (*screen);
+        auto screen = std::make_unique<test::Screen> (galleryDevice());
+        screen->setSize (1100, 760);
+        showA4 (*screen);
         writeShot (*screen, "main_screen_compact.png");
     }
 

@@ -238,7 +238,7 @@ TEST (MainScreenConstruction, InnerLabelsOfSlidersAndListsTakeTheStudioColours)
 TEST (MainScreenConstruction, TeardownSavesTheDeviceStateAndStopsAudioBeforeAnyMemberGoes)
 {
     auto screen = makeScreen();
-    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen->engine.getDeviceManager().getCurrentAudioDevice());
+    auto* device = simulatedDeviceOf (screen->engine);
     ASSERT_NE (device, nullptr);
     ASSERT_FALSE (settingsFile().existsAsFile()) << "nothing saved before the teardown";
 

@@ -77,21 +77,12 @@ void powerTunerOff (Screen& s)
     ASSERT_FALSE (s.tunerDisplay.isTunerEnabled());
 }
 
-/** 8192 samples of a 440 Hz sine at the device's 48 kHz, enough to fill the
-    tuner's window twice. */
-void playA4 (Screen& s)
+/** 8192 samples of A4 at the device's 48 kHz, enough to fill the tuner's
+    window twice. */
+void playA4At48kHz (Screen& s)
 {
     ASSERT_EQ (s.engine.getSampleRate(), 48000.0);
-    std::vector<float> block (64);
-    int n = 0;
-
-    for (int b = 0; b < 128; ++b)
-    {
-        for (auto& x : block)
-            x = 0.5f * (float) std::sin (6.283185307179586 * 440.0 * n++ / 48000.0);
-
-        playBlock (s, block);
-    }
+    ASSERT_TRUE (playA4 (s));
 }
 } // namespace
 
@@ -220,7 +211,7 @@ TEST (RefreshTimer, WritesTheStatusTextsAlsoWhileTheyAreHidden)
     // A loud rig, so that the limiter reports a reduction.
     s.engine.settings.ampVolume = 1.0f;
     s.engine.settings.masterDb = 12.0f;
-    playA4 (s);
+    playA4At48kHz (s);
     s.engine.setStatusMessage ("Audio device settings changed");
     ASSERT_GT (s.engine.getGainReductionDb(), 0.0f);
     s.timerCallback();
@@ -244,7 +235,7 @@ TEST (RefreshTimer, TunerFollowsTheInputWhileHiddenAndIgnoresItWhileSwitchedOff)
 {
     auto screen = makeScreen();
     auto& s = *screen;
-    playA4 (s);
+    playA4At48kHz (s);
 
     // Hidden, but powered: the reading is taken, ready for when it is shown.
     ASSERT_FALSE (s.tunerDisplay.isVisible());
