@@ -11,6 +11,7 @@
 
 #include "MainScreenTesting.h"
 #include "TemporaryConfigFolders.h"
+#include "mainscreen/MainScreenTables.h"
 #include "widgets/AmpHero.h"
 #include "widgets/Dial.h"
 #include "widgets/LevelMeter.h"
@@ -20,7 +21,6 @@
 #include "look/StudioLookAndFeel.h"
 #include "widgets/TunerDisplay.h"
 
-#include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -87,29 +87,6 @@ private:
     std::vector<std::pair<juce::String, juce::Rectangle<int>>> captions;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
-
-const std::array<juce::String, numPedalTypes> pedalNames { "COMP", "DRIVE", "FUZZ", "CHORUS", "PHASER",
-                                                           "TREMOLO", "DELAY", "REVERB", "BASS COMP", "BASS DRIVE" };
-
-const std::array<juce::String, numPedalTypes> pedalDescriptions {
-    "BOSS CS-3 Compression Sustainer", "BOSS SD-1 Super OverDrive", "BOSS FZ-1W Fuzz", "BOSS CE-2W Chorus",
-    "BOSS PH-3 Phase Shifter",         "BOSS TR-2 Tremolo",         "BOSS DD-8 Digital Delay", "BOSS RV-6 Reverb",
-    "Tonegarth Low Tide Bass Compressor", "Tonegarth Bottom Drive Bass Blend"
-};
-
-std::array<juce::Image, numPedalTypes> pedalPhotographs()
-{
-    return { loadImage (BinaryData::comp_png, BinaryData::comp_pngSize),
-             loadImage (BinaryData::drive_png, BinaryData::drive_pngSize),
-             loadImage (BinaryData::fuzz_png, BinaryData::fuzz_pngSize),
-             loadImage (BinaryData::chorus_png, BinaryData::chorus_pngSize),
-             loadImage (BinaryData::phaser_png, BinaryData::phaser_pngSize),
-             loadImage (BinaryData::tremolo_png, BinaryData::tremolo_pngSize),
-             loadImage (BinaryData::delay_png, BinaryData::delay_pngSize),
-             loadImage (BinaryData::reverb_png, BinaryData::reverb_pngSize),
-             loadImage (BinaryData::bass_comp_png, BinaryData::bass_comp_pngSize),
-             loadImage (BinaryData::bass_drive_png, BinaryData::bass_drive_pngSize) };
-}
 
 void levelMeters (Sheet& sheet)
 {
@@ -204,7 +181,7 @@ void pedalCards (Sheet& sheet)
         { "no photograph", true, false, juce::Button::buttonNormal, false },
     };
 
-    const auto photographs = pedalPhotographs();
+    const auto photographs = mainscreen::pedalPhotographs();
     const auto& photograph = photographs[(size_t) PedalType::drive];
     int x = 20;
 
@@ -226,14 +203,16 @@ void pedalCards (Sheet& sheet)
 
 void pedalLibrary (Sheet& sheet)
 {
-    auto panel = std::make_unique<PedalLibraryPanel> (pedalNames, pedalDescriptions, pedalPhotographs());
+    auto panel = std::make_unique<PedalLibraryPanel> (mainscreen::pedalNames(), mainscreen::pedalDescriptions(),
+                                                      mainscreen::pedalPhotographs());
 
     for (auto pedal : { 1, 3, 7 })
         panel->setPedalOnBoard (pedal, true);
 
     sheet.add (std::move (panel), { 20, 20, 330, 806 }, "330 x 806, DRIVE, CHORUS and REVERB on the board");
 
-    auto narrow = std::make_unique<PedalLibraryPanel> (pedalNames, pedalDescriptions, std::array<juce::Image, numPedalTypes>());
+    auto narrow = std::make_unique<PedalLibraryPanel> (mainscreen::pedalNames(), mainscreen::pedalDescriptions(),
+                                                       std::array<juce::Image, numPedalTypes>());
     sheet.add (std::move (narrow), { 380, 20, 292, 400 }, "292 x 400, no photographs");
 }
 
