@@ -29,7 +29,17 @@ namespace tonegarth
 {
 namespace
 {
-/** A dark board that holds widgets in labelled cells and writes itself to a PNG. */
+/** Paints the component with its children into an image of its size and
+    writes that to a PNG file. */
+bool writePng (juce::Component& component, const juce::File& file)
+{
+    const auto image = test::render (component);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+/** A dark board that holds widgets in labelled cells. */
 class Sheet : public juce::Component
 {
 public:
@@ -51,6 +61,9 @@ public:
         auto& ref = *widget;
         ref.setBounds (bounds);
         addAndMakeVisible (ref);
+        // Widgets made before they joined the sheet (slider text boxes) took
+        // their colours from the default look; hand them ours.
+        ref.sendLookAndFeelChange();
         captions.push_back ({ caption, bounds });
         owned.push_back (std::move (widget));
         return ref;
@@ -64,23 +77,6 @@ public:
 
         for (const auto& [text, bounds] : captions)
             g.drawText (text, bounds.getX() - 20, bounds.getBottom() + 4, bounds.getWidth() + 40, 16, juce::Justification::centredTop, true);
-    }
-
-    bool writeTo (const juce::File& file)
-    {
-        // Widgets made before they joined the sheet (slider text boxes) took
-        // their colours from the default look; hand them ours.
-        sendLookAndFeelChange();
-
-        juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
-        {
-            juce::Graphics g (image);
-            paintEntireComponent (g, false);
-        }
-
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 
 private:
@@ -366,19 +362,6 @@ void showA4 (test::Screen& screen)
     for (int tick = 0; tick < 3; ++tick)
         screen.timerCallback();
 }
-
-bool writeScreen (MainComponent::Impl& screen, const juce::File& file)
-{
-    juce::Image image (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        screen.paintEntireComponent (g, false);
-    }
-
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-}
 } // namespace
 } // namespace tonegarth
 
@@ -399,11 +382,11 @@ int main (int argc, char** argv)
     std::vector<std::unique_ptr<std::atomic<float>>> dialFields;
     std::vector<juce::String> failures;
 
-    const auto write = [&] (Sheet& sheet, const char* name)
+    const auto write = [&] (juce::Component& picture, const char* name)
     {
         const auto file = folder.getChildFile (name);
 
-        if (sheet.writeTo (file))
+        if (writePng (picture, file))
             std::cout << file.getFullPathName() << "\n";
         else
             failures.push_back (name);
@@ -455,28 +438,18 @@ int main (int argc, char** argv)
         write (sheet, "look_and_feel.png");
     }
 
-    const auto writeShot = [&] (MainComponent::Impl& screen, const char* name)
-    {
-        const auto file = folder.getChildFile (name);
-
-        if (writeScreen (screen, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
-            failures.push_back (name);
-    };
-
     {
         // The layout's worked example: tuner shown, three pedals on the board,
         // the library open.
         const TemporaryConfigFolders folders;
         auto screen = test::workedExampleScreen (galleryDevice());
         showA4 (*screen);
-        writeShot (*screen, "main_screen.png");
+        write (*screen, "main_screen.png");
 
         // A chorus card dragged over the board's drop zone (the framework
         // draws its own picture of the card under the pointer besides).
         screen->itemDragMove ({ juce::var ("pedal:3"), screen->pedalLibrary.get(), screen->dropZoneArea.getCentre() });
-        writeShot (*screen, "main_screen_drop_zone.png");
+        write (*screen, "main_screen_drop_zone.png");
     }
     {
         // The smallest window: compact, tuner hidden, an empty board.
@@ -484,7 +457,7 @@ int main (int argc, char** argv)
         auto screen = std::make_unique<test::Screen> (galleryDevice());
         screen->setSize (1100, 760);
         showA4 (*screen);
-        writeShot (*screen, "main_screen_compact.png");
+        write (*screen, "main_screen_compact.png");
     }
 
     for (const auto& name : failures)
