@@ -6,6 +6,7 @@
 
 #include "DisplayPointerLock.h"
 #include "MainScreenTesting.h"
+#include "MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,16 @@ public:
 
     ~DesktopScreen()
     {
-        // Lets the framework's drag image finish its fade and delete itself.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        // The framework's drag image deletes itself on a timer once the
+        // button is up, and its fade runs on the desktop's animator: both
+        // are done before the screen leaves the desktop.
+        EXPECT_TRUE (runMessageLoopUntil ([this]
+                                          {
+                                              return ! s.isDragAndDropActive()
+                                                  && ! juce::Desktop::getInstance().getAnimator().isAnimating();
+                                          },
+                                          5000))
+            << "a drag never ended";
         s.removeFromDesktop();
     }
 
