@@ -1,3 +1,4 @@
+#include "BenchmarkMain.h"
 #include "GuitarSignal.h"
 #include "PedalType.h"
 #include "RigProcessor.h"
@@ -5,7 +6,6 @@
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
-#include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
@@ -333,19 +333,12 @@ int main (int argc, char** argv)
     // spell of the machine falls on both paths alike instead of on one.
     // An explicit --benchmark_enable_random_interleaving on the command line
     // comes later and wins.
-    std::vector<char*> args (argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert (args.begin() + 1, interleave.data());
-    int numArgs = static_cast<int> (args.size());
-
-    benchmark::Initialize (&numArgs, args.data());
-
-    if (benchmark::ReportUnrecognizedArguments (numArgs, args.data()))
-        return 1;
-
     tonegarth::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    tonegarth::printSummary (reporter.times);
-    benchmark::Shutdown();
-    return 0;
+    const auto result = tonegarth::bench::runBenchmarks (argc, argv, { "--benchmark_enable_random_interleaving=true" },
+                                                         &reporter);
+
+    if (result == 0)
+        tonegarth::printSummary (reporter.times);
+
+    return result;
 }

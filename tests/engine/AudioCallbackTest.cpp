@@ -339,7 +339,7 @@ TEST_F (AudioCallback, KeepsEveryFourthInputSampleAcrossBlocks)
         EXPECT_EQ (engine.tunerRing[slot].load(), 0.0f) << "slot " << slot;
 
     // A device start empties the ring and starts counting afresh.
-    engine.audioDeviceAboutToStart (engine.getSimulatedDevice());
+    engine.audioDeviceAboutToStart (simulatedDeviceOf (engine));
     EXPECT_EQ (engine.tunerPublishedIndex.load(), 0u);
     EXPECT_EQ (engine.tunerRing[0].load(), 0.0f);
 
@@ -485,7 +485,7 @@ TEST (DeviceStart, ResetsTheMeasurementsAndStopClearsTheLevels)
     EXPECT_EQ (engine.getGainReductionDb(), reduction);
     EXPECT_EQ (engine.getStatusText(), AudioEngine::nonAsioActiveMessage());
 
-    engine.audioDeviceAboutToStart (engine.getSimulatedDevice());
+    engine.audioDeviceAboutToStart (simulatedDeviceOf (engine));
     EXPECT_EQ (engine.getDspLoadPercent(), 0.0f);
     EXPECT_EQ (engine.getGainReductionDb(), 0.0f);
     EXPECT_EQ (engine.getStatusText(), "Built-in" + dot + "Simulated" + dot + "Audio monitoring is active");

@@ -146,7 +146,7 @@ TEST (DeviceChoice, OpensTheInterfaceOnItsAsioDriverAt48kHzWithTheFirstBufferSiz
                                                 c.refused) },
                                 log);
 
-        auto* device = engine.getSimulatedDevice();
+        auto* device = simulatedDeviceOf (engine);
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getInputName(), "M-Track Solo");
         EXPECT_EQ (device->getOutputName(), "M-Track Solo");
@@ -277,7 +277,7 @@ TEST (DeviceChoice, WithoutAnyDeviceTheEngineStaysRegisteredAndStartsWhenOneOpen
     EXPECT_EQ (engine.getStatusText(), "USB Box" + dot + "Simulated" + dot + "Audio monitoring is active");
 
     // The device now runs the engine's callback.
-    auto* device = engine.getSimulatedDevice();
+    auto* device = simulatedDeviceOf (engine);
     ASSERT_NE (device, nullptr);
     std::vector<float> input (256, 0.0f), output (256, 1.0f);
     input[10] = -0.5f;

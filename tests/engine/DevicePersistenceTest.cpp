@@ -215,7 +215,7 @@ TEST (DevicePersistence, SavedOnChangeNotificationOnStopAndAgainOnDestruction)
         EXPECT_EQ (storedOutputDevice (file), "USB Box");
 
         // Stopped, the engine no longer hears the device ...
-        auto* device = engine.getSimulatedDevice();
+        auto* device = simulatedDeviceOf (engine);
         ASSERT_NE (device, nullptr);
         runOneBlock (*device);
         EXPECT_EQ (engine.tunerPublishedIndex.load(), 0u);
@@ -246,7 +246,7 @@ TEST (DevicePersistence, StartAfterStopRegistersTheCallbackAgain)
                "Built-in" + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) + "Simulated"
                    + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) + AudioEngine::nonAsioActiveMessage());
 
-    auto* device = engine.getSimulatedDevice();
+    auto* device = simulatedDeviceOf (engine);
     ASSERT_NE (device, nullptr);
     runOneBlock (*device);
     EXPECT_EQ (engine.tunerPublishedIndex.load(), 16u);

@@ -367,7 +367,7 @@ TEST_F (EngineTuner, ReadsNothingBeforeADeviceStartsOrBefore4096InputSamples)
     EXPECT_TRUE (r.locked);
 
     // A device restart empties the ring: nothing until it has filled again.
-    engine.audioDeviceAboutToStart (engine.getSimulatedDevice());
+    engine.audioDeviceAboutToStart (simulatedDeviceOf (engine));
     expectEmpty (engine.detectPitch(), "after restart");
     play (engine, 440.0, 48000.0, 4096);
     EXPECT_EQ (engine.detectPitch().midiNote, 69);

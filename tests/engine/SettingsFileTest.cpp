@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "SettingsFile.h"
 #include "SettingsTesting.h"
 #include "TemporaryConfigFolders.h"
@@ -77,8 +78,7 @@ TEST (SettingsFile, SavesTheSetDelayAfterAChangeOrAtOnceOrOnlyWhenAsked)
 
         // Messages run until the file appears, or for long enough that a
         // save that was due would have come.
-        for (int waited = 0; waited < 3000 && ! file.existsAsFile(); waited += 50)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        test::runMessageLoopUntil ([&] { return file.existsAsFile(); }, 3000);
 
         EXPECT_EQ (file.existsAsFile(), c.savedAfterTheDelay) << c.millisecondsBeforeSaving;
 

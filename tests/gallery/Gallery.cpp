@@ -9,9 +9,9 @@
 // own, and is played a few blocks of A4 so that its meters and tuner show
 // something.
 
-#include "SimulatedDeviceType.h"
+#include "MainScreenTesting.h"
 #include "TemporaryConfigFolders.h"
-#include "mainscreen/MainScreen.h"
+#include "mainscreen/MainScreenTables.h"
 #include "widgets/AmpHero.h"
 #include "widgets/Dial.h"
 #include "widgets/LevelMeter.h"
@@ -21,7 +21,6 @@
 #include "look/StudioLookAndFeel.h"
 #include "widgets/TunerDisplay.h"
 
-#include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -30,7 +29,17 @@ namespace tonegarth
 {
 namespace
 {
-/** A dark board that holds widgets in labelled cells and writes itself to a PNG. */
+/** Paints the component with its children into an image of its size and
+    writes that to a PNG file. */
+bool writePng (juce::Component& component, const juce::File& file)
+{
+    const auto image = test::render (component);
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+/** A dark board that holds widgets in labelled cells. */
 class Sheet : public juce::Component
 {
 public:
@@ -52,6 +61,9 @@ public:
         auto& ref = *widget;
         ref.setBounds (bounds);
         addAndMakeVisible (ref);
+        // Widgets made before they joined the sheet (slider text boxes) took
+        // their colours from the default look; hand them ours.
+        ref.sendLookAndFeelChange();
         captions.push_back ({ caption, bounds });
         owned.push_back (std::move (widget));
         return ref;
@@ -67,50 +79,10 @@ public:
             g.drawText (text, bounds.getX() - 20, bounds.getBottom() + 4, bounds.getWidth() + 40, 16, juce::Justification::centredTop, true);
     }
 
-    bool writeTo (const juce::File& file)
-    {
-        // Widgets made before they joined the sheet (slider text boxes) took
-        // their colours from the default look; hand them ours.
-        sendLookAndFeelChange();
-
-        juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
-        {
-            juce::Graphics g (image);
-            paintEntireComponent (g, false);
-        }
-
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-    }
-
 private:
     std::vector<std::pair<juce::String, juce::Rectangle<int>>> captions;
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
-
-const std::array<juce::String, numPedalTypes> pedalNames { "COMP", "DRIVE", "FUZZ", "CHORUS", "PHASER",
-                                                           "TREMOLO", "DELAY", "REVERB", "BASS COMP", "BASS DRIVE" };
-
-const std::array<juce::String, numPedalTypes> pedalDescriptions {
-    "BOSS CS-3 Compression Sustainer", "BOSS SD-1 Super OverDrive", "BOSS FZ-1W Fuzz", "BOSS CE-2W Chorus",
-    "BOSS PH-3 Phase Shifter",         "BOSS TR-2 Tremolo",         "BOSS DD-8 Digital Delay", "BOSS RV-6 Reverb",
-    "Tonegarth Low Tide Bass Compressor", "Tonegarth Bottom Drive Bass Blend"
-};
-
-std::array<juce::Image, numPedalTypes> pedalPhotographs()
-{
-    return { loadImage (BinaryData::comp_png, BinaryData::comp_pngSize),
-             loadImage (BinaryData::drive_png, BinaryData::drive_pngSize),
-             loadImage (BinaryData::fuzz_png, BinaryData::fuzz_pngSize),
-             loadImage (BinaryData::chorus_png, BinaryData::chorus_pngSize),
-             loadImage (BinaryData::phaser_png, BinaryData::phaser_pngSize),
-             loadImage (BinaryData::tremolo_png, BinaryData::tremolo_pngSize),
-             loadImage (BinaryData::delay_png, BinaryData::delay_pngSize),
-             loadImage (BinaryData::reverb_png, BinaryData::reverb_pngSize),
-             loadImage (BinaryData::bass_comp_png, BinaryData::bass_comp_pngSize),
-             loadImage (BinaryData::bass_drive_png, BinaryData::bass_drive_pngSize) };
-}
 
 void levelMeters (Sheet& sheet)
 {
@@ -205,7 +177,7 @@ void pedalCards (Sheet& sheet)
         { "no photograph", true, false, juce::Button::buttonNormal, false },
     };
 
-    const auto photographs = pedalPhotographs();
+    const auto photographs = mainscreen::pedalPhotographs();
     const auto& photograph = photographs[(size_t) PedalType::drive];
     int x = 20;
 
@@ -227,14 +199,16 @@ void pedalCards (Sheet& sheet)
 
 void pedalLibrary (Sheet& sheet)
 {
-    auto panel = std::make_unique<PedalLibraryPanel> (pedalNames, pedalDescriptions, pedalPhotographs());
+    auto panel = std::make_unique<PedalLibraryPanel> (mainscreen::pedalNames(), mainscreen::pedalDescriptions(),
+                                                      mainscreen::pedalPhotographs());
 
     for (auto pedal : { 1, 3, 7 })
         panel->setPedalOnBoard (pedal, true);
 
     sheet.add (std::move (panel), { 20, 20, 330, 806 }, "330 x 806, DRIVE, CHORUS and REVERB on the board");
 
-    auto narrow = std::make_unique<PedalLibraryPanel> (pedalNames, pedalDescriptions, std::array<juce::Image, numPedalTypes>());
+    auto narrow = std::make_unique<PedalLibraryPanel> (mainscreen::pedalNames(), mainscreen::pedalDescriptions(),
+                                                       std::array<juce::Image, numPedalTypes>());
     sheet.add (std::move (narrow), { 380, 20, 292, 400 }, "292 x 400, no photographs");
 }
 
@@ -371,55 +345,22 @@ void standardControls (Sheet& sheet)
     sheet.add (std::move (box), { x, 100, 240, 38 }, "combo box");
 }
 
-std::unique_ptr<MainComponent::Impl> mainScreen (int width, int height)
+/** The gallery's device is named as a player's might be: the tuner panel
+    shows its name. */
+AudioEngine::DeviceTypeFactory galleryDevice()
 {
-    auto screen = std::make_unique<MainComponent::Impl> ([] (juce::OwnedArray<juce::AudioIODeviceType>& types)
-    {
-        types.add (new SimulatedDeviceType ({ "Simulated", { "USB Box" }, { "USB Box" }, {} }));
-    });
-    screen->setSize (width, height);
-    return screen;
+    return test::simulatedDevices ({ "USB Box" });
 }
 
-/** Plays a tenth of a second of A4 at -6 dB into the screen's device, then
-    lets its timer take in the result. */
-void playA4 (MainComponent::Impl& screen)
+/** Plays a tenth of a second of A4 at -6 dB into the screen's device (75
+    blocks of 64 at 48 kHz), then lets its timer take in the result. */
+void showA4 (test::Screen& screen)
 {
-    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen.engine.getDeviceManager().getCurrentAudioDevice());
-
-    if (device == nullptr)
+    if (! test::playA4 (screen, 75))
         return;
-
-    const auto rate = device->getCurrentSampleRate();
-    const auto blockSize = device->getCurrentBufferSizeSamples();
-    std::vector<float> input ((size_t) blockSize), left ((size_t) blockSize), right ((size_t) blockSize);
-    const float* inputs[] { input.data(), input.data() };
-    float* outputs[] { left.data(), right.data() };
-    int n = 0;
-
-    for (int block = 0; block * blockSize < (int) (rate / 10.0); ++block)
-    {
-        for (auto& x : input)
-            x = 0.5f * (float) std::sin (6.283185307179586 * 440.0 * n++ / rate);
-
-        device->process (inputs, 2, outputs, 2, blockSize);
-    }
 
     for (int tick = 0; tick < 3; ++tick)
         screen.timerCallback();
-}
-
-bool writeScreen (MainComponent::Impl& screen, const juce::File& file)
-{
-    juce::Image image (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        screen.paintEntireComponent (g, false);
-    }
-
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 } // namespace
 } // namespace tonegarth
@@ -441,11 +382,11 @@ int main (int argc, char** argv)
     std::vector<std::unique_ptr<std::atomic<float>>> dialFields;
     std::vector<juce::String> failures;
 
-    const auto write = [&] (Sheet& sheet, const char* name)
+    const auto write = [&] (juce::Component& picture, const char* name)
     {
         const auto file = folder.getChildFile (name);
 
-        if (sheet.writeTo (file))
+        if (writePng (picture, file))
             std::cout << file.getFullPathName() << "\n";
         else
             failures.push_back (name);
@@ -497,41 +438,26 @@ int main (int argc, char** argv)
         write (sheet, "look_and_feel.png");
     }
 
-    const auto writeShot = [&] (MainComponent::Impl& screen, const char* name)
-    {
-        const auto file = folder.getChildFile (name);
-
-        if (writeScreen (screen, file))
-            std::cout << file.getFullPathName() << "\n";
-        else
-            failures.push_back (name);
-    };
-
     {
         // The layout's worked example: tuner shown, three pedals on the board,
         // the library open.
         const TemporaryConfigFolders folders;
-        auto screen = mainScreen (1320, 900);
-        screen->showTuner (true);
-        screen->showPedalLibrary (true);
-
-        for (const auto pedal : { comp, drive, delay })
-            screen->addPedalToBoard (pedal);
-
-        playA4 (*screen);
-        writeShot (*screen, "main_screen.png");
+        auto screen = test::workedExampleScreen (galleryDevice());
+        showA4 (*screen);
+        write (*screen, "main_screen.png");
 
         // A chorus card dragged over the board's drop zone (the framework
         // draws its own picture of the card under the pointer besides).
         screen->itemDragMove ({ juce::var ("pedal:3"), screen->pedalLibrary.get(), screen->dropZoneArea.getCentre() });
-        writeShot (*screen, "main_screen_drop_zone.png");
+        write (*screen, "main_screen_drop_zone.png");
     }
     {
         // The smallest window: compact, tuner hidden, an empty board.
         const TemporaryConfigFolders folders;
-        auto screen = mainScreen (1100, 760);
-        playA4 (*screen);
-        writeShot (*screen, "main_screen_compact.png");
+        auto screen = std::make_unique<test::Screen> (galleryDevice());
+        screen->setSize (1100, 760);
+        showA4 (*screen);
+        write (*screen, "main_screen_compact.png");
     }
 
     for (const auto& name : failures)

@@ -1,5 +1,6 @@
 #include "AudioEngine.h"
 #include "JackProbe.h"
+#include "MessageLoop.h"
 #include "TemporaryConfigFolders.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,22 +17,6 @@ namespace tonegarth
 {
 namespace
 {
-/** Runs the message loop until `done` holds or `timeoutMs` have passed. */
-bool waitFor (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
-    return true;
-}
-
 float peakOf (const std::vector<float>& samples)
 {
     float peak = 0.0f;
@@ -107,27 +91,28 @@ TEST (JackEngine, PlaysTheRigAndTunesTheInputThroughARealAudioServer)
     // machine makes the server drop out now and then; a window with a gap
     // in the wave is no test of the tuner, so those readings are skipped.
     TunerReading reading;
-    ASSERT_TRUE (waitFor ([&] { return isTunedTo (reading = engine->detectPitch(), 69, 440.0f); }))
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return isTunedTo (reading = engine->detectPitch(), 69, 440.0f); },
+                                            10000))
         << "reading " << reading.frequencyHz << " Hz, note " << reading.midiNote << ", locked " << reading.locked;
 
     int cleanReadings = 0;
 
-    waitFor ([&]
-             {
-                 if (const auto r = readingWithoutDropouts (*engine))
-                 {
-                     ++cleanReadings;
-                     EXPECT_TRUE (isTunedTo (*r, 69, 440.0f)) << r->frequencyHz << " Hz, note " << r->midiNote;
-                     EXPECT_NEAR (r->cents, 0.0f, 1.02f);
-                 }
+    test::runMessageLoopUntil ([&]
+                               {
+                                   if (const auto r = readingWithoutDropouts (*engine))
+                                   {
+                                       ++cleanReadings;
+                                       EXPECT_TRUE (isTunedTo (*r, 69, 440.0f)) << r->frequencyHz << " Hz, note " << r->midiNote;
+                                       EXPECT_NEAR (r->cents, 0.0f, 1.02f);
+                                   }
 
-                 return cleanReadings == 10;
-             },
-             30000);
+                                   return cleanReadings == 10;
+                               },
+                               30000);
 
     EXPECT_EQ (cleanReadings, 10) << "the server dropped out too often to read the tuner";
-    EXPECT_TRUE (waitFor ([&] { return std::abs (engine->getInputLevelDb() - 20.0f * std::log10 (0.5f)) < 0.01f; }))
-        << engine->getInputLevelDb() << " dB";
+    const auto inputShowsThePlayedLevel = [&] { return std::abs (engine->getInputLevelDb() - 20.0f * std::log10 (0.5f)) < 0.01f; };
+    EXPECT_TRUE (test::runMessageLoopUntil (inputShowsThePlayedLevel, 10000)) << engine->getInputLevelDb() << " dB";
 
     const auto played = probe.record (0.5);
     ASSERT_EQ (played.size(), 24000u);
@@ -141,18 +126,19 @@ TEST (JackEngine, PlaysTheRigAndTunesTheInputThroughARealAudioServer)
     // Muted: silence out, while the tuner follows a new note.
     engine->setOutputEnabled (false);
     probe.play (329.63, 0.5f);
-    ASSERT_TRUE (waitFor ([&]
-                          {
-                              const auto r = readingWithoutDropouts (*engine);
-                              return r.has_value() && isTunedTo (reading = *r, 64, 329.63f);
-                          }))
+    ASSERT_TRUE (test::runMessageLoopUntil ([&]
+                                            {
+                                                const auto r = readingWithoutDropouts (*engine);
+                                                return r.has_value() && isTunedTo (reading = *r, 64, 329.63f);
+                                            },
+                                            10000))
         << "reading " << reading.frequencyHz << " Hz, note " << reading.midiNote;
 
     const auto muted = probe.record (0.25);
     ASSERT_EQ (muted.size(), 12000u);
     EXPECT_EQ (peakOf (muted), 0.0f);
     EXPECT_EQ (engine->getOutputLevelDb(), -100.0f);
-    EXPECT_TRUE (waitFor ([&] { return std::abs (engine->getInputLevelDb() - 20.0f * std::log10 (0.5f)) < 0.01f; }));
+    EXPECT_TRUE (test::runMessageLoopUntil (inputShowsThePlayedLevel, 10000));
 
     const auto texts = engine->getStatusText() + " | " + engine->getLatencyText() + " | " + engine->getDropoutText();
     EXPECT_TRUE (engine->getStatusText().startsWith ("system" + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) + "JACK"))

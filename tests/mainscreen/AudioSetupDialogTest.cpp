@@ -1,4 +1,5 @@
 #include "MainScreenTesting.h"
+#include "MessageLoop.h"
 #include "app/ModalWindows.h"
 #include "look/Palette.h"
 
@@ -15,15 +16,6 @@ juce::DialogWindow* openDialog()
 {
     auto& modal = *juce::ModalComponentManager::getInstance();
     return modal.getNumModalComponents() == 1 ? dynamic_cast<juce::DialogWindow*> (modal.getModalComponent (0)) : nullptr;
-}
-
-/** Runs the message loop until the component is gone, for at most 5 s. */
-bool waitUntilDeleted (const juce::Component::SafePointer<juce::Component>& component)
-{
-    for (int i = 0; i < 500 && component != nullptr; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return component == nullptr;
 }
 
 /** Deletes a dialog that a failed test left open, before the screen goes. */
@@ -64,7 +56,8 @@ TEST (MainScreenAudioSetup, OpensADialogOnTheEnginesDevicesThatEscapeCloses)
     const juce::Component::SafePointer<juce::Component> dialogWatch (dialog), selectorWatch (selector);
     EXPECT_TRUE (dialog->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)));
 
-    EXPECT_TRUE (waitUntilDeleted (dialogWatch)) << "Escape should close and delete the dialog";
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return dialogWatch == nullptr; }, 5000))
+        << "Escape should close and delete the dialog";
     EXPECT_EQ (selectorWatch, nullptr) << "the dialog owns its selector";
     EXPECT_FALSE (screen->isCurrentlyBlockedByAnotherModalComponent());
 

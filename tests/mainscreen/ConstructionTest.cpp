@@ -1,4 +1,5 @@
 #include "MainScreenTesting.h"
+#include "TemporaryConfigFolders.h"
 #include "look/Palette.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@ juce::StringArray listEntries (juce::ComboBox& box)
     }
 
     return entries;
-}
-
-juce::File settingsFile()
-{
-    return juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}))
-        .getChildFile ("Tonegarth/Tonegarth.settings");
 }
 } // namespace
 
@@ -237,20 +232,16 @@ TEST (MainScreenConstruction, InnerLabelsOfSlidersAndListsTakeTheStudioColours)
 // and shows silence.
 TEST (MainScreenConstruction, TeardownSavesTheDeviceStateAndStopsAudioBeforeAnyMemberGoes)
 {
+    // Folders of the test's own, which name the file that the screen saves.
+    const TemporaryConfigFolders folders;
+    const auto settingsFile = folders.getUserSettingsFile();
     auto screen = makeScreen();
-    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen->engine.getDeviceManager().getCurrentAudioDevice());
+    auto* device = simulatedDeviceOf (screen->engine);
     ASSERT_NE (device, nullptr);
-    ASSERT_FALSE (settingsFile().existsAsFile()) << "nothing saved before the teardown";
+    ASSERT_FALSE (settingsFile.existsAsFile()) << "nothing saved before the teardown";
 
-    const auto runBlock = [device] (float level)
-    {
-        std::vector<float> input (64, level), left (64), right (64);
-        const float* inputs[] { input.data(), input.data() };
-        float* outputs[] { left.data(), right.data() };
-        device->process (inputs, 2, outputs, 2, 64);
-    };
-
-    runBlock (0.5f);
+    const std::vector<float> loudBlock (64, 0.5f);
+    playBlock (*device, loudBlock);
     ASSERT_GT (screen->engine.getInputLevelDb(), -100.0f) << "audio runs while the screen exists";
 
     struct FirstMemberWatch : juce::ComponentListener
@@ -258,18 +249,20 @@ TEST (MainScreenConstruction, TeardownSavesTheDeviceStateAndStopsAudioBeforeAnyM
         void componentBeingDeleted (juce::Component&) override
         {
             ran = true;
-            stateSaved = settingsFile().loadFileAsString().contains ("DEVICESETUP");
+            stateSaved = settingsFile.loadFileAsString().contains ("DEVICESETUP");
             runLoudBlock();
             levelAfterLoudBlock = engine->getInputLevelDb();
         }
 
         std::function<void()> runLoudBlock;
+        juce::File settingsFile;
         const AudioEngine* engine = nullptr;
         bool ran = false, stateSaved = false;
         float levelAfterLoudBlock = 0.0f;
     } watch;
 
-    watch.runLoudBlock = [&runBlock] { runBlock (0.5f); };
+    watch.runLoudBlock = [device, &loudBlock] { playBlock (*device, loudBlock); };
+    watch.settingsFile = settingsFile;
     watch.engine = &screen->engine;
 
     // The last member declared is the first destroyed.

@@ -21,21 +21,6 @@ juce::Image paintOnly (Screen& s)
     return image;
 }
 
-/** The screen of the layout's worked example: 1320 x 900, tuner shown,
-    comp, drive and delay on the board. */
-std::unique_ptr<Screen> playedScreen (AudioEngine::DeviceTypeFactory devices = simulatedDevices())
-{
-    auto screen = std::make_unique<Screen> (std::move (devices));
-    screen->setSize (1320, 900);
-    screen->showTuner (true);
-    screen->showPedalLibrary (true);
-
-    for (const auto pedal : { comp, drive, delay })
-        screen->addPedalToBoard (pedal);
-
-    return screen;
-}
-
 juce::Colour over (juce::Colour top, juce::Colour below)
 {
     return below.overlaidWith (top);
@@ -86,7 +71,7 @@ constexpr int tolerance = 3;
 
 TEST (MainScreenPainting, TunerPanelOfTheWorkedExample)
 {
-    auto screen = playedScreen();
+    auto screen = workedExampleScreen();
     ASSERT_EQ (screen->tunerPanelArea, juce::Rectangle<int> (18, 84, 1284, 118));
     const auto image = paintOnly (*screen);
 
@@ -138,7 +123,7 @@ TEST (MainScreenPainting, TunerPanelOfTheWorkedExample)
 
 TEST (MainScreenPainting, ShelfRailsLieAtAThirdAndTwoThirdsOfTheDropZone)
 {
-    auto screen = playedScreen();
+    auto screen = workedExampleScreen();
     ASSERT_EQ (screen->dropZoneArea, juce::Rectangle<int> (28, 601, 1264, 102));
     const auto image = paintOnly (*screen);
     const auto rail = juce::Colour (0x6b000000);
@@ -171,11 +156,11 @@ TEST (MainScreenPainting, TunerLedShowsWhetherADeviceHasStarted)
 {
     const auto ledAt = [] (Screen& s) { return paintOnly (s).getPixelAt (37, 186); };
 
-    auto deviceless = playedScreen ([] (juce::OwnedArray<juce::AudioIODeviceType>&) {});
+    auto deviceless = workedExampleScreen ([] (juce::OwnedArray<juce::AudioIODeviceType>&) {});
     ASSERT_EQ (deviceless->engine.getSampleRate(), 0.0);
     EXPECT_TRUE (isNear (ledAt (*deviceless), juce::Colour (0xffff5c65), 0)) << ledAt (*deviceless).toString();
 
-    auto screen = playedScreen();
+    auto screen = workedExampleScreen();
     ASSERT_GT (screen->engine.getSampleRate(), 0.0);
     EXPECT_TRUE (isNear (ledAt (*screen), juce::Colour (0xff50d890), 0)) << ledAt (*screen).toString();
 
@@ -277,7 +262,7 @@ TEST (MainScreenPainting, HeaderIconOnlyWhenItDecoded)
 
 TEST (MainScreenPainting, DropHighlightFramesTheShelfAndSaysWhatADropDoes)
 {
-    auto screen = playedScreen();
+    auto screen = workedExampleScreen();
     const auto plain = paintOnly (*screen);
     screen->dropZoneHighlighted = true;
     const auto lit = paintOnly (*screen);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "../ui/WidgetTesting.h"
-#include "SimulatedDeviceType.h"
+#include "TestAudioEngine.h"
 #include "mainscreen/MainScreen.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,13 +12,13 @@ namespace tonegarth::test
 {
 using Screen = MainComponent::Impl;
 
-/** One simulated device type with two devices, so the screen's engine opens
-    a device and runs its callback only when a test feeds it blocks. */
-inline AudioEngine::DeviceTypeFactory simulatedDevices()
+/** One simulated device type with these devices, so the screen's engine
+    opens a device and runs its callback only when a test feeds it blocks. */
+inline AudioEngine::DeviceTypeFactory simulatedDevices (juce::StringArray deviceNames = { "Card", "USB Box" })
 {
-    return [] (juce::OwnedArray<juce::AudioIODeviceType>& types)
+    return [deviceNames] (juce::OwnedArray<juce::AudioIODeviceType>& types)
     {
-        types.add (new SimulatedDeviceType ({ "Simulated", { "Card", "USB Box" }, { "Card", "USB Box" }, {} }));
+        types.add (new SimulatedDeviceType ({ "Simulated", deviceNames, deviceNames, {} }));
     };
 }
 
@@ -26,22 +27,67 @@ inline std::unique_ptr<Screen> makeScreen()
     return std::make_unique<Screen> (simulatedDevices());
 }
 
+/** The screen of the layout's worked example: 1320 x 900, tuner shown, the
+    pedal library open, comp, drive and delay on the board. */
+inline std::unique_ptr<Screen> workedExampleScreen (AudioEngine::DeviceTypeFactory devices = simulatedDevices())
+{
+    auto screen = std::make_unique<Screen> (std::move (devices));
+    screen->setSize (1320, 900);
+    screen->showTuner (true);
+    screen->showPedalLibrary (true);
+
+    for (const auto pedal : { comp, drive, delay })
+        screen->addPedalToBoard (pedal);
+
+    return screen;
+}
+
 /** The simulated device that the screen's engine opened. */
 inline SimulatedAudioDevice& deviceOf (Screen& screen)
 {
-    auto* device = dynamic_cast<SimulatedAudioDevice*> (screen.engine.getDeviceManager().getCurrentAudioDevice());
+    auto* device = simulatedDeviceOf (screen.engine);
     jassert (device != nullptr);
     return *device;
 }
 
-/** Runs one block through the engine's callback, the same samples on both
+/** Runs one block through the device's callback, the same samples on both
     inputs, as the device's driver would. */
-inline void playBlock (Screen& screen, const std::vector<float>& samples)
+inline void playBlock (SimulatedAudioDevice& device, const std::vector<float>& samples)
 {
     std::vector<float> left (samples.size()), right (samples.size());
     const float* inputs[] { samples.data(), samples.data() };
     float* outputs[] { left.data(), right.data() };
-    deviceOf (screen).process (inputs, 2, outputs, 2, (int) samples.size());
+    device.process (inputs, 2, outputs, 2, (int) samples.size());
+}
+
+inline void playBlock (Screen& screen, const std::vector<float>& samples)
+{
+    playBlock (deviceOf (screen), samples);
+}
+
+/** Plays A4 (440 Hz at -6 dB) in 64-sample blocks into the screen's device,
+    at the device's rate; 128 blocks fill the tuner's window twice at 48 kHz.
+    False when the engine has no simulated device open. */
+inline bool playA4 (Screen& screen, int numBlocks = 128)
+{
+    auto* device = simulatedDeviceOf (screen.engine);
+
+    if (device == nullptr)
+        return false;
+
+    const auto rate = device->getCurrentSampleRate();
+    std::vector<float> block (64);
+    int n = 0;
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        for (auto& x : block)
+            x = 0.5f * (float) std::sin (6.283185307179586 * 440.0 * n++ / rate);
+
+        playBlock (*device, block);
+    }
+
+    return true;
 }
 
 /** The pedals whose on/off flag is set, in PedalType order. */

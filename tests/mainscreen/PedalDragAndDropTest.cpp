@@ -6,6 +6,7 @@
 
 #include "DisplayPointerLock.h"
 #include "MainScreenTesting.h"
+#include "MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,6 @@ using namespace test;
 
 namespace
 {
-/** Repaint requests of exactly one area of a component. */
-struct AreaRepaintCounter : juce::CachedComponentImage
-{
-    static AreaRepaintCounter& attachTo (juce::Component& component, juce::Rectangle<int> area)
-    {
-        auto* counter = new AreaRepaintCounter();
-        counter->watched = area;
-        component.setCachedComponentImage (counter);
-        return *counter;
-    }
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        count += area == watched ? 1 : 0;
-        return true;
-    }
-    void releaseResources() override {}
-
-    juce::Rectangle<int> watched;
-    int count = 0;
-};
-
 /** The screen at its opening size with the pedal library open, in a window of
     its own, and a mouse that acts on that window. */
 class DesktopScreen
@@ -58,8 +35,16 @@ public:
 
     ~DesktopScreen()
     {
-        // Lets the framework's drag image finish its fade and delete itself.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        // The framework's drag image deletes itself on a timer once the
+        // button is up, and its fade runs on the desktop's animator: both
+        // are done before the screen leaves the desktop.
+        EXPECT_TRUE (runMessageLoopUntil ([this]
+                                          {
+                                              return ! s.isDragAndDropActive()
+                                                  && ! juce::Desktop::getInstance().getAnimator().isAnimating();
+                                          },
+                                          5000))
+            << "a drag never ended";
         s.removeFromDesktop();
     }
 
@@ -168,34 +153,35 @@ TEST (PedalDragAndDrop, DropZoneHighlightsWhileADragHoversOverIt)
     DesktopScreen d;
     auto& card = d.cardAwayFromTheZone (fuzz);
     const auto start = d.centreOf (card);
-    auto& zoneRepaints = AreaRepaintCounter::attachTo (d.s, d.s.dropZoneArea.expanded (5));
+    const auto zone = d.s.dropZoneArea.expanded (5);
+    auto& repaints = RepaintCounter::attachTo (d.s);
 
     d.press (start);
     d.moveTo (start + juce::Point<float> (-20.0f, 0.0f));
     ASSERT_TRUE (d.s.isDragAndDropActive());
     d.moveTo (d.aboveTheZone());
     EXPECT_FALSE (d.s.dropZoneHighlighted);
-    EXPECT_EQ (zoneRepaints.count, 0);
+    EXPECT_EQ (repaints.countOf (zone), 0);
 
     d.moveTo (d.insideTheZone());
     EXPECT_TRUE (d.s.dropZoneHighlighted);
-    EXPECT_EQ (zoneRepaints.count, 1) << "entering";
+    EXPECT_EQ (repaints.countOf (zone), 1) << "entering";
 
     d.moveTo (d.insideTheZone() + juce::Point<float> (200.0f, 20.0f));
     d.moveTo (d.insideTheZone() + juce::Point<float> (400.0f, -20.0f));
     EXPECT_TRUE (d.s.dropZoneHighlighted);
-    EXPECT_EQ (zoneRepaints.count, 1) << "moving inside";
+    EXPECT_EQ (repaints.countOf (zone), 1) << "moving inside";
 
     d.moveTo (d.aboveTheZone());
     EXPECT_FALSE (d.s.dropZoneHighlighted);
-    EXPECT_EQ (zoneRepaints.count, 2) << "leaving";
+    EXPECT_EQ (repaints.countOf (zone), 2) << "leaving";
 
     // Released outside the zone: nothing added, nothing left lit, and the
     // release over no card is no click either.
     d.release (d.aboveTheZone());
     EXPECT_TRUE (d.s.boardOrder.empty());
     EXPECT_FALSE (d.s.dropZoneHighlighted);
-    EXPECT_EQ (zoneRepaints.count, 3) << "a drop repaints the zone";
+    EXPECT_EQ (repaints.countOf (zone), 3) << "a drop repaints the zone";
 }
 
 TEST (PedalDragAndDrop, DroppingACardAddsSwitchesOnAndSelectsItsPedal)
@@ -334,12 +320,11 @@ TEST (PedalDragAndDrop, InsideTestTakesTheLeftAndTopEdgesButNotTheRightAndBottom
     EXPECT_TRUE (s.boardOrder.empty());
 
     // Leaving the screen ends the highlight; leaving again changes nothing.
-    auto& zoneRepaints = AreaRepaintCounter::attachTo (s, zone.expanded (5));
-    s.setVisible (true);
+    auto& repaints = RepaintCounter::attachTo (s);
     s.itemDragMove (details (s, "pedal:6", zone.getCentre()));
     s.itemDragExit (details (s, "pedal:6", zone.getCentre()));
     s.itemDragExit (details (s, "pedal:6", zone.getCentre()));
     EXPECT_FALSE (s.dropZoneHighlighted);
-    EXPECT_EQ (zoneRepaints.count, 2);
+    EXPECT_EQ (repaints.countOf (zone.expanded (5)), 2);
 }
 } // namespace tonegarth

@@ -64,29 +64,6 @@ std::optional<float> amplitudeWithLevel (Screen& s, float level, float low, floa
     return std::nullopt;
 }
 
-/** Repaint requests of a component and everything in it, in its coordinates. */
-struct RepaintRecorder : juce::CachedComponentImage
-{
-    static RepaintRecorder& attachTo (juce::Component& component)
-    {
-        auto* recorder = new RepaintRecorder (component);
-        component.setVisible (true);
-        component.setCachedComponentImage (recorder);
-        recorder->areas.clear();
-        return *recorder;
-    }
-
-    explicit RepaintRecorder (juce::Component& c) : component (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { areas.push_back (component.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
-    void releaseResources() override {}
-
-    juce::Component& component;
-    std::vector<juce::Rectangle<int>> areas;
-};
-
 juce::String bullet()
 {
     return juce::String (juce::CharPointer_UTF8 ("  \xe2\x80\xa2  "));
@@ -100,21 +77,12 @@ void powerTunerOff (Screen& s)
     ASSERT_FALSE (s.tunerDisplay.isTunerEnabled());
 }
 
-/** 8192 samples of a 440 Hz sine at the device's 48 kHz, enough to fill the
-    tuner's window twice. */
-void playA4 (Screen& s)
+/** 8192 samples of A4 at the device's 48 kHz, enough to fill the tuner's
+    window twice. */
+void playA4At48kHz (Screen& s)
 {
     ASSERT_EQ (s.engine.getSampleRate(), 48000.0);
-    std::vector<float> block (64);
-    int n = 0;
-
-    for (int b = 0; b < 128; ++b)
-    {
-        for (auto& x : block)
-            x = 0.5f * (float) std::sin (6.283185307179586 * 440.0 * n++ / 48000.0);
-
-        playBlock (s, block);
-    }
+    ASSERT_TRUE (playA4 (s));
 }
 } // namespace
 
@@ -153,12 +121,12 @@ TEST (RefreshTimer, MeterKeepsItsLevelForAChangeOfExactly0Point15Decibels)
 
     EXPECT_EQ (tickWith (*low), lowLevel);
     EXPECT_EQ (tickWith (*high), lowLevel) << "0.15 dB up";
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     EXPECT_EQ (tickWith (0.0f), -100.0f);
     EXPECT_EQ (tickWith (*high), highLevel);
     EXPECT_EQ (tickWith (*low), highLevel) << "0.15 dB down";
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
 }
 
 TEST (RefreshTimer, MetersFollowThePublishedLevelsOutsideTheirDeadBand)
@@ -207,7 +175,7 @@ TEST (RefreshTimer, MetersFollowThePublishedLevelsOutsideTheirDeadBand)
             EXPECT_EQ (s.inputMeter.getLevel(), stored) << "tick " << i + 1;
         }
 
-        EXPECT_EQ (repaints.count, takenOver);
+        EXPECT_EQ (repaints.count(), takenOver);
     }
 }
 
@@ -243,7 +211,7 @@ TEST (RefreshTimer, WritesTheStatusTextsAlsoWhileTheyAreHidden)
     // A loud rig, so that the limiter reports a reduction.
     s.engine.settings.ampVolume = 1.0f;
     s.engine.settings.masterDb = 12.0f;
-    playA4 (s);
+    playA4At48kHz (s);
     s.engine.setStatusMessage ("Audio device settings changed");
     ASSERT_GT (s.engine.getGainReductionDb(), 0.0f);
     s.timerCallback();
@@ -267,7 +235,7 @@ TEST (RefreshTimer, TunerFollowsTheInputWhileHiddenAndIgnoresItWhileSwitchedOff)
 {
     auto screen = makeScreen();
     auto& s = *screen;
-    playA4 (s);
+    playA4At48kHz (s);
 
     // Hidden, but powered: the reading is taken, ready for when it is shown.
     ASSERT_FALSE (s.tunerDisplay.isVisible());
@@ -285,7 +253,7 @@ TEST (RefreshTimer, TunerFollowsTheInputWhileHiddenAndIgnoresItWhileSwitchedOff)
     for (int tick = 0; tick < 3; ++tick)
         s.timerCallback();
 
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
     EXPECT_FALSE (s.tunerDisplay.isShowingReading());
     EXPECT_EQ (s.tunerDisplay.getNoteText(), "OFF");
 
@@ -294,12 +262,12 @@ TEST (RefreshTimer, TunerFollowsTheInputWhileHiddenAndIgnoresItWhileSwitchedOff)
     click (s.tunerPowerButton);
     ASSERT_TRUE (s.tunerDisplay.isTunerEnabled());
     EXPECT_EQ (s.tunerDisplay.getNoteText(), "--") << "switching on shows no note before a reading";
-    repaints.count = 0;
+    repaints.clear();
 
     for (int tick = 0; tick < 3; ++tick)
         s.timerCallback();
 
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
     EXPECT_EQ (s.tunerDisplay.getNoteText(), "A4");
 }
 
@@ -333,12 +301,12 @@ TEST (RefreshTimer, IdleScreenRepaintsOnlyWhatChanged)
     powerTunerOff (s);
     s.timerCallback();
 
-    auto& recorder = RepaintRecorder::attachTo (s);
+    auto& repaints = RepaintCounter::attachTo (s);
 
     for (int tick = 0; tick < 72; ++tick)
         s.timerCallback();
 
-    EXPECT_TRUE (recorder.areas.empty()) << recorder.areas.size() << " repaints, the first " << recorder.areas.front().toString();
+    EXPECT_TRUE (repaints.areas.empty()) << repaints.areas.size() << " repaints, the first " << repaints.areas.front().toString();
 
     publishInputPeak (s, 0.25f);
     ASSERT_NE (s.engine.getInputLevelDb(), s.inputMeter.getLevel());
@@ -346,9 +314,9 @@ TEST (RefreshTimer, IdleScreenRepaintsOnlyWhatChanged)
     for (int tick = 0; tick < 72; ++tick)
         s.timerCallback();
 
-    ASSERT_FALSE (recorder.areas.empty());
+    ASSERT_FALSE (repaints.areas.empty());
 
-    for (const auto& area : recorder.areas)
+    for (const auto& area : repaints.areas)
         EXPECT_TRUE (s.inputMeter.getBounds().contains (area) || s.outputMeter.getBounds().contains (area))
             << area.toString();
 
@@ -356,14 +324,14 @@ TEST (RefreshTimer, IdleScreenRepaintsOnlyWhatChanged)
     s.showTuner (true);
     click (s.tunerPowerButton);
     s.timerCallback();
-    recorder.areas.clear();
+    repaints.clear();
 
     for (int tick = 0; tick < 72; ++tick)
         s.timerCallback();
 
-    EXPECT_EQ (recorder.areas.size(), 72u);
+    EXPECT_EQ (repaints.areas.size(), 72u);
 
-    for (const auto& area : recorder.areas)
+    for (const auto& area : repaints.areas)
         EXPECT_EQ (area, s.tunerDisplay.getBounds());
 }
 } // namespace tonegarth

@@ -148,7 +148,7 @@ TEST (MainScreenRigControls, EditorBindsTheSelectedPedalsDialsAndHidesTheRest)
     }
 }
 
-TEST (MainScreenRigControls, EditorRangesReachTheDocumentedFieldValues)
+TEST (MainScreenRigControls, EditorDialsClampAndStepTheirFields)
 {
     auto screen = makeScreen();
     auto& s = *screen;

@@ -51,11 +51,6 @@ long writeSystemCalls()
     const char* field = length > 0 ? std::strstr (text, "syscw:") : nullptr;
     return field != nullptr ? std::strtol (field + std::strlen ("syscw:"), nullptr, 10) : -1;
 }
-
-void switchEveryStageOn (RigSettings& s)
-{
-    test::setEverySwitch (s, true);
-}
 } // namespace
 
 /** The engine needs JUCE's message manager for its device manager, and a
@@ -116,7 +111,7 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
 {
     TestAudioEngine engine;
     auto& s = engine.settings;
-    switchEveryStageOn (s);
+    test::setEverySwitch (s, true);
 
     // Starting the device is message-thread work: the processor allocates there.
     SimulatedAudioDevice device ("Simulated", "Card", "Card", {});

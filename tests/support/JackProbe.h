@@ -1,7 +1,8 @@
 #pragma once
 
+#include "MessageLoop.h"
+
 #include <jack/jack.h>
-#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <atomic>
@@ -75,10 +76,7 @@ public:
         recorded.store (0);
         target.store (wanted);
 
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (recorded.load() < wanted && juce::Time::getMillisecondCounter() < deadline)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        test::runMessageLoopUntil ([this, wanted] { return recorded.load() >= wanted; }, timeoutMs);
 
         target.store (0);
         return { recording.begin(), recording.begin() + (std::ptrdiff_t) recorded.load() };

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "PedalType.h"
 #include "RigSettings.h"
 
 namespace tonegarth::test
 {
-/** Calls fn with every on/off switch of the rig: the ten pedals' flags in
+/** Calls fn with every on/off switch of the rig: the pedals' flags in
     PedalType order, then the noise gate, the cabinet and the limiter. */
 template <typename Function>
 void forEachSwitch (RigSettings& s, Function&& fn)
 {
-    for (int pedal = 0; pedal < 10; ++pedal)
+    for (int pedal = 0; pedal < numPedalTypes; ++pedal)
         fn (*s.pedalEnableFlag (pedal));
 
     fn (s.gateOn);

@@ -12,16 +12,16 @@ TestAudioEngine::TestAudioEngine (std::vector<SimulatedDeviceType::Description> 
 {
 }
 
-SimulatedAudioDevice* TestAudioEngine::getSimulatedDevice()
-{
-    return dynamic_cast<SimulatedAudioDevice*> (getDeviceManager().getCurrentAudioDevice());
-}
-
 juce::int64 TestAudioEngine::readHighResolutionTicks() const noexcept
 {
     if (! ticksPerRead.has_value())
         return AudioEngine::readHighResolutionTicks();
 
     return fakeNow += *ticksPerRead;
+}
+
+SimulatedAudioDevice* simulatedDeviceOf (AudioEngine& engine)
+{
+    return dynamic_cast<SimulatedAudioDevice*> (engine.getDeviceManager().getCurrentAudioDevice());
 }
 } // namespace tonegarth

@@ -24,9 +24,6 @@ public:
         the callback reads it, so every block takes that long. */
     void setTicksPerClockRead (juce::int64 ticks) { ticksPerRead = ticks; }
 
-    /** The simulated device the device manager has open, if any. */
-    SimulatedAudioDevice* getSimulatedDevice();
-
 protected:
     juce::int64 readHighResolutionTicks() const noexcept override;
 
@@ -34,4 +31,7 @@ private:
     std::optional<juce::int64> ticksPerRead;
     mutable juce::int64 fakeNow = 0;
 };
+
+/** The simulated device that the engine's device manager has open, if any. */
+SimulatedAudioDevice* simulatedDeviceOf (AudioEngine& engine);
 } // namespace tonegarth

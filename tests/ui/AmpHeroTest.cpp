@@ -86,7 +86,7 @@ TEST (AmpHero, SetAmpModelClampsAndRepaintsOnlyOnChange)
     {
         face->setAmpModel (model);
         EXPECT_EQ (face->getAmpModel(), shown) << model;
-        EXPECT_EQ (repaints.count, expectedRepaints) << model;
+        EXPECT_EQ (repaints.count(), expectedRepaints) << model;
     }
 }
 

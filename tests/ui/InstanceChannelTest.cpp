@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "platform/InstanceChannel.h"
 
 #include <gtest/gtest.h>
@@ -81,17 +82,6 @@ struct InstanceChannelTest : public testing::Test
 
     juce::File socketFile() const { return folder.getChildFile ("instance.sock"); }
 
-    /** Lets the message loop run until `done` holds or a generous limit has
-        passed; messages arrive on the message thread. */
-    template <typename Predicate>
-    static void pumpUntil (Predicate done, int limitMs = 10000)
-    {
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-
-        while (! done() && juce::Time::getMillisecondCounter() < giveUpAt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
     /** Sends a good message after whatever was sent before and waits for it.
         A connection's bytes are in the socket before the next one connects,
         and the listener finishes connections in the order it accepts them,
@@ -102,7 +92,7 @@ struct InstanceChannelTest : public testing::Test
         const auto arrived = [&] { return received.indexOf (sentinel, false, before) >= 0; };
 
         ASSERT_TRUE (InstanceChannel::send (folder, sentinel, 5000));
-        pumpUntil (arrived);
+        test::runMessageLoopUntil (arrived, 10000);
         ASSERT_TRUE (arrived());
     }
 
@@ -125,7 +115,7 @@ TEST_F (InstanceChannelTest, DeliversAMessageFromALaterStart)
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 
     EXPECT_TRUE (InstanceChannel::send (folder, juce::String::fromUTF8 ("Tonegarth/--x \xc2\xb7 y")));
-    pumpUntil ([&] { return ! received.isEmpty(); });
+    test::runMessageLoopUntil ([&] { return ! received.isEmpty(); }, 10000);
 
     ASSERT_EQ (received.size(), 1);
     EXPECT_EQ (received[0], juce::String::fromUTF8 ("Tonegarth/--x \xc2\xb7 y"));
@@ -141,7 +131,7 @@ TEST_F (InstanceChannelTest, ASenderWaitsForAListenerThatIsStillStarting)
     InstanceChannel channel;
     ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
 
-    pumpUntil ([&] { return ! received.isEmpty(); });
+    test::runMessageLoopUntil ([&] { return ! received.isEmpty(); }, 10000);
 
     sender.join();
     EXPECT_TRUE (sent);
@@ -183,14 +173,14 @@ TEST_F (InstanceChannelTest, BoundsTheLengthOfAMessage)
 
     // send() cuts an overlong message to the limit...
     EXPECT_TRUE (InstanceChannel::send (folder, juce::String::repeatedString ("a", InstanceChannel::maxMessageBytes + 100)));
-    pumpUntil ([&] { return ! received.isEmpty(); });
+    test::runMessageLoopUntil ([&] { return ! received.isEmpty(); }, 10000);
     ASSERT_EQ (received.size(), 1);
     EXPECT_EQ (received[0].length(), InstanceChannel::maxMessageBytes);
 
     // ...never inside a character, which would leave text the listener refuses...
     const auto lastFits = juce::String::repeatedString ("a", InstanceChannel::maxMessageBytes - 1);
     EXPECT_TRUE (InstanceChannel::send (folder, lastFits + juce::String::fromUTF8 ("\xc3\xa9")));
-    pumpUntil ([&] { return received.size() > 1; });
+    test::runMessageLoopUntil ([&] { return received.size() > 1; }, 10000);
     ASSERT_EQ (received.size(), 2);
     EXPECT_EQ (received[1], lastFits);
 
@@ -236,7 +226,7 @@ TEST_F (InstanceChannelTest, DropsTextThatIsNotStrictUtf8)
     // for byte.
     const auto wide = "Tonegarth/--file \xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8 \xc2\xb7"sv;
     ASSERT_TRUE (sendRaw (socketFile(), wide));
-    pumpUntil ([&] { return ! received.isEmpty(); });
+    test::runMessageLoopUntil ([&] { return ! received.isEmpty(); }, 10000);
     ASSERT_EQ (received.size(), 1);
     EXPECT_EQ (received[0].toStdString(), std::string (wide));
 }
@@ -283,7 +273,7 @@ TEST_F (InstanceChannelTest, TheMessageThreadKeepsAnsweringWhileClientsTrickle)
         finished = true;
     });
 
-    pumpUntil ([&] { return finished.load(); }, 30000);
+    test::runMessageLoopUntil ([&] { return finished.load(); }, 30000);
     clients.join();
 
     EXPECT_GE (answeredBeforeClosing.load(), rounds / 2)

@@ -25,20 +25,20 @@ TEST (LevelMeter, DeadBandIsMeasuredAgainstTheStoredLevel)
 
     meter.setLevel (-99.9f);
     EXPECT_FLOAT_EQ (meter.getLevel(), -100.0f);
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
 
     meter.setLevel (-99.8f);
     EXPECT_FLOAT_EQ (meter.getLevel(), -99.8f);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     // A creep of 0.1 dB per call moves the stored level on every second call.
     meter.setLevel (-20.0f);
-    repaints.count = 0;
+    repaints.clear();
 
     for (int step = 1; step <= 10; ++step)
         meter.setLevel (-20.0f + 0.1f * (float) step);
 
-    EXPECT_EQ (repaints.count, 5);
+    EXPECT_EQ (repaints.count(), 5);
     EXPECT_NEAR (meter.getLevel(), -19.0f, 1.0e-4f);
 }
 

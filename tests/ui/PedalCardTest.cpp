@@ -136,7 +136,7 @@ TEST (PedalCard, SetLedOnRepaintsOnlyOnChange)
     {
         card->setLedOn (on);
         EXPECT_EQ (card->isLedOn(), on);
-        EXPECT_EQ (repaints.count, expected);
+        EXPECT_EQ (repaints.count(), expected);
     }
 }
 

@@ -109,11 +109,11 @@ TEST (PedalLibraryPanel, SetPedalOnBoardMarksTheCardWithoutAClick)
     library.panel->setPedalOnBoard (4, true);
     EXPECT_TRUE (card.isLedOn());
     EXPECT_TRUE (card.getToggleState());
-    const auto repaintsAfterChange = repaints.count;
+    const auto repaintsAfterChange = repaints.count();
     EXPECT_GT (repaintsAfterChange, 0);
 
     library.panel->setPedalOnBoard (4, true);
-    EXPECT_EQ (repaints.count, repaintsAfterChange) << "nothing changes";
+    EXPECT_EQ (repaints.count(), repaintsAfterChange) << "nothing changes";
 
     library.panel->setPedalOnBoard (4, false);
     EXPECT_FALSE (card.isLedOn());

@@ -56,21 +56,21 @@ TEST (SignalChain, ClickOnABoxSelectsAndReportsIt)
     // Before a callback is set, a box click still selects and repaints.
     clickAt (60.0f, 20.0f);
     EXPECT_EQ (strip.getSelectedStage(), 0);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     strip.onStageClicked = [&] (int stage) { clicked.push_back (stage); };
 
     clickAt (95.0f, 25.0f);  // gap between the first two boxes
     clickAt (60.0f, 50.0f);  // on the name under the first box
     EXPECT_TRUE (clicked.empty());
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     clickAt (104.0f, 9.0f);  // top-left corner of box 1 is inside
     clickAt (104.0f, 9.0f);  // again: reported, no repaint
     clickAt (577.9f, 41.9f); // last box, near its far corner
     EXPECT_EQ (clicked, (std::vector<int> { 1, 1, 6 }));
     EXPECT_EQ (strip.getSelectedStage(), 6);
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
 
     SignalChain narrow;
     narrow.setSize (183, 66);
@@ -93,17 +93,17 @@ TEST (SignalChain, SettersRepaintOnlyOnChange)
     {
         strip.setSelectedStage (stage);
         EXPECT_EQ (strip.getSelectedStage(), selected) << stage;
-        EXPECT_EQ (repaints.count, expectedRepaints) << stage;
+        EXPECT_EQ (repaints.count(), expectedRepaints) << stage;
     }
 
     EXPECT_EQ (reports, 0);
 
     strip.setStageStates (true, false, true, false, true); // the initial flags
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.count(), 2);
 
     strip.setStageStates (false, true, false, true, false);
     strip.setStageStates (false, true, false, true, false);
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
 
     const bool expected[] { true, false, true, true, false, true, false };
 

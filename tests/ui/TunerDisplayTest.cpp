@@ -163,18 +163,18 @@ TEST (TunerDisplay, PowerSwitchRepaintsOnceAndOffIgnoresReadings)
 
     display.setReading (locked (69, 1.0f));
     display.setReading (unlocked);
-    EXPECT_EQ (repaints.count, 2) << "every reading repaints while on";
+    EXPECT_EQ (repaints.count(), 2) << "every reading repaints while on";
 
     display.setTunerEnabled (false);
     display.setTunerEnabled (false);
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
 
     display.setReading (locked (60, 1.0f));
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.count(), 3);
     EXPECT_FALSE (display.isShowingReading());
 
     display.setTunerEnabled (true);
-    EXPECT_EQ (repaints.count, 4);
+    EXPECT_EQ (repaints.count(), 4);
     EXPECT_EQ (display.getNoteText(), "--") << "nothing held after switching on again";
 }
 

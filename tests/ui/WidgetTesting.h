@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace tonegarth::test
 {
@@ -44,25 +46,37 @@ inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce:
     return count;
 }
 
-/** Counts repaint requests of the component it is attached to. The component
-    takes ownership, and must be visible for requests to arrive. */
+/** Records the repaint requests of the component it is attached to, in the
+    component's coordinates (a whole-component request as its bounds). The
+    component takes ownership, and must be visible for requests to arrive:
+    attaching shows it. */
 struct RepaintCounter : juce::CachedComponentImage
 {
     static RepaintCounter& attachTo (juce::Component& component)
     {
-        auto* counter = new RepaintCounter();
+        auto* counter = new RepaintCounter (component);
         component.setVisible (true);
         component.setCachedComponentImage (counter);
-        counter->count = 0;
+        counter->clear();
         return *counter;
     }
 
+    explicit RepaintCounter (juce::Component& c) : component (c) {}
+
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
+    bool invalidateAll() override { areas.push_back (component.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
     void releaseResources() override {}
 
-    int count = 0;
+    int count() const { return (int) areas.size(); }
+
+    /** The requests for exactly this area. */
+    int countOf (juce::Rectangle<int> area) const { return (int) std::count (areas.begin(), areas.end(), area); }
+
+    void clear() { areas.clear(); }
+
+    juce::Component& component;
+    std::vector<juce::Rectangle<int>> areas;
 };
 
 /** A plain left-button mouse event on `component` at `position`, pressed at `downPosition`. */

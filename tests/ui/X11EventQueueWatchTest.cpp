@@ -11,6 +11,7 @@
 
 #include "CloseRequest.h"
 #include "DisplayPointerLock.h"
+#include "MessageLoop.h"
 
 #include <poll.h>
 
@@ -73,8 +74,7 @@ TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
         ASSERT_GT (XEventsQueued (juceDisplay, QueuedAlready), 0);
         ASSERT_FALSE (connectionHasData (juceDisplay, 0)) << "the moment to recreate has passed";
 
-        for (int pass = 0; pass < 100 && window.closeRequests == 0; ++pass)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        test::runMessageLoopUntil ([&] { return window.closeRequests != 0; }, 1000);
 
         EXPECT_EQ (window.closeRequests, 1);
     }
