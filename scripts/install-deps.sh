@@ -14,7 +14,7 @@ packages=(
     xvfb xauth jackd2
     # clicks in the real program's windows (tests/app)
     libxtst-dev
-    # a window manager for the program and display tests and the close soak
+    # a window manager for the played session (tests/app) and the close soak
     openbox
     # JUCE's default typeface on Linux, for the widgets' text in the drawing tests
     fonts-dejavu-core
@@ -38,7 +38,6 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 # jackd2 asks whether to enable real-time scheduling; the default answer is fine.
 echo "jackd2 jackd/tweak_rt_limits boolean false" | "${as_root[@]}" debconf-set-selections
 "${as_root[@]}" apt-get update -q

@@ -186,7 +186,7 @@ inline std::vector<Window> findWindows (::Display* d, const std::string& title)
     return found;
 }
 
-/** The program's only window with this title, as soon as it is mapped. */
+/** The program's only window titled "Tonegarth", as soon as it is mapped. */
 inline std::optional<Window> waitForFirstWindow (::Display* d, std::chrono::milliseconds limit)
 {
     const auto end = Clock::now() + limit;
