@@ -8,9 +8,9 @@
 
 namespace tonegarth
 {
-void prepareX11Display()
+void prepareX11Display (const char* displayName)
 {
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = XOpenDisplay (displayName);
 
     if (display == nullptr)
         return;

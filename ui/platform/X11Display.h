@@ -10,6 +10,7 @@ namespace tonegarth
     property query, or, once a window manager starts, on its next pop-up
     menu.
     Does nothing when there is no display. Call once JUCE's GUI support is
-    initialised but before anything has used its desktop. */
-void prepareX11Display();
+    initialised but before anything has used its desktop. `displayName`
+    names another display than the one JUCE uses (for tests). */
+void prepareX11Display (const char* displayName = nullptr);
 } // namespace tonegarth
