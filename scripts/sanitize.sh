@@ -45,8 +45,20 @@ for kind in "${kinds[@]}"; do
         -DTONEGARTH_BUILD_TESTS=ON -DTONEGARTH_SANITIZE="$kind"
     cmake --build "$build" -j "$jobs"
 
+    # The real program is left out under ThreadSanitizer. At start it opens
+    # and reopens the JACK device within milliseconds while choosing a buffer
+    # size; the first process cycle meets JUCE's own race (see the
+    # suppressions), and ThreadSanitizer reads the program's debugging
+    # information to match the suppression, inside the JACK thread. JACK's
+    # client library cancels that thread when the device is deactivated, and
+    # a cancellation cannot unwind through the sanitizer's runtime: the
+    # program aborts ("terminate called without an active exception") in
+    # some starts. The JACK test opens the device once and keeps it.
+    skip=()
+    [ "$kind" = thread ] && skip=(-LE app)
+
     echo "== $kind: testing"
     "$root/scripts/test-env.sh" ctest --test-dir "$build" --output-on-failure \
-        -j "$jobs" --timeout 600 "$@" || status=1
+        -j "$jobs" --timeout 600 "${skip[@]}" "$@" || status=1
 done
 exit $status
