@@ -18,15 +18,6 @@ float load (const std::atomic<float>& field, float lower, float upper) noexcept
     return clampUpperFirst (field.load (relaxed), lower, upper);
 }
 
-/** Advances an LFO phase by one sample (rate x 2 pi / fs) and wraps it once at 2 pi. */
-void advancePhase (float& phase, float increment) noexcept
-{
-    phase += increment;
-
-    if (phase >= twoPi)
-        phase -= twoPi;
-}
-
 struct AmpVoicing
 {
     float preHighPassHz, midPeakHz;
@@ -98,14 +89,6 @@ float getAmpShaperOffset (int model) noexcept
 {
     static constexpr float offsets[numAmpModels] { 0.0f, 0.075f, 0.0f, 0.0f, 0.045f, 0.035f, 0.0f };
     return offsets[model];
-}
-
-/** Replaces every sample of a part with its shaped value. */
-template <typename Shaper>
-void shapePart (float* x, int n, Shaper shaper) noexcept
-{
-    for (int i = 0; i < n; ++i)
-        x[i] = shaper (x[i]);
 }
 } // namespace
 
@@ -292,9 +275,11 @@ void RigProcessor::updateBlockConstants() noexcept
 
     b.gateThresholdFloor = std::max (p.gateThreshold, 0.000001f);
 
-    // A margin of 0.1 % keeps the shortcut clear of the logarithm's rounding.
-    b.comp = { 1.0f - 1.0f / p.compRatio, dbToLinear (p.compThresholdDb) * 0.999f };
-    b.bassComp = { 1.0f - 1.0f / p.bassCompRatio, dbToLinear (p.bassCompThresholdDb) * 0.999f };
+    // A margin of 0.1 % keeps the quiet shortcut clear of the logarithm's rounding.
+    b.comp = { p.compThresholdDb, 1.0f - 1.0f / p.compRatio, dbToLinear (p.compThresholdDb) * 0.999f,
+               p.compAttackCoef, p.compReleaseCoef, p.compMakeupGain, p.compMix };
+    b.bassComp = { p.bassCompThresholdDb, 1.0f - 1.0f / p.bassCompRatio, dbToLinear (p.bassCompThresholdDb) * 0.999f,
+                   p.bassCompAttackCoef, p.bassCompReleaseCoef, p.bassCompMakeupGain, p.bassCompMix };
 
     b.driveFactor = p.drive * 24.0f + 1.0f;
     b.driveWetGain = p.driveLevel * 1.45f + 0.22f;
@@ -305,12 +290,11 @@ void RigProcessor::updateBlockConstants() noexcept
 
     const auto range = getAmpDriveRange (p.ampModel);
     const float g = p.ampGain;
-    b.ampDrive = std::pow (10.0f, (g * range.k1 + range.k0) * 0.05f);
-    b.ampShaperGain = static_cast<AmpModel> (p.ampModel) == AmpModel::nightLead ? 3.8f * g + 2.2f
-                                                                                 : 2.8f * g + 1.35f;
+    b.amp.drive = std::pow (10.0f, (g * range.k1 + range.k0) * 0.05f);
+    b.amp.gain = static_cast<AmpModel> (p.ampModel) == AmpModel::nightLead ? 3.8f * g + 2.2f : 2.8f * g + 1.35f;
+    b.amp.offset = getAmpShaperOffset (p.ampModel);
+    b.amp.offsetTanh = std::tanh (b.amp.offset);
     b.ampOutputGain = p.ampVolume * 1.25f + 0.12f;
-    b.ampOffset = getAmpShaperOffset (p.ampModel);
-    b.ampOffsetTanh = std::tanh (b.ampOffset);
 
     b.chorusDepthSamples = static_cast<float> (sampleRate * 0.0075);
     b.chorusCentreSamples = static_cast<float> (sampleRate * 0.014);
@@ -326,92 +310,6 @@ void RigProcessor::updateBlockConstants() noexcept
     b.reverbDamping = p.reverbDamping * 0.78f + 0.06f;
 }
 
-float RigProcessor::processCompressor (float x, bool on, const CompressorBlock& b, float thresholdDb,
-                                       float attackCoef, float releaseCoef, float makeupGain,
-                                       float mix, float& envelope, float& gain) noexcept
-{
-    if (! on)
-    {
-        // Relax toward unity so that switching back on starts near neutral.
-        gain = gain + (1.0f - gain) * 0.001f;
-        return x;
-    }
-
-    const float a = std::abs (x);
-    envelope = (envelope - a) * (a > envelope ? attackCoef : releaseCoef) + a;
-
-    // Below the threshold the reduction is 0 dB and 10^0 is exactly 1, so the
-    // logarithm and the power are only needed above it.
-    float reductionDb = 0.0f;
-    float target = makeupGain;
-
-    if (envelope >= b.quietEnvelope)
-    {
-        reductionDb = b.slope * std::max (linearToDb (envelope) - thresholdDb, 0.0f);
-
-        if (reductionDb != 0.0f)
-            target = std::pow (10.0f, -reductionDb * 0.05f) * makeupGain;
-    }
-
-    gain = (gain - target) * (gain > target ? attackCoef : releaseCoef) + target;
-
-    gainReductionDb = std::max (gainReductionDb, mix * reductionDb);
-    return x + (gain * x - x) * mix;
-}
-
-float RigProcessor::processAmplifier (float x) noexcept
-{
-    const float y = ampPreFilter.process (x);
-    const float driven = block.ampDrive * y;
-
-    float z;
-
-    switch (static_cast<AmpModel> (params.ampModel))
-    {
-        case AmpModel::velvetClean:
-            z = 0.92f * std::tanh (driven);
-            break;
-
-        case AmpModel::copper65:
-            z = 0.82f * (std::tanh (driven + block.ampOffset) - block.ampOffsetTanh);
-            break;
-
-        case AmpModel::britStack:
-            z = 0.78f * std::tanh (std::tanh (driven) * 0.72f * block.ampShaperGain);
-            break;
-
-        case AmpModel::nightLead:
-        {
-            const float s1 = std::tanh (driven);
-            const float s2 = std::tanh (s1 * 0.62f * block.ampShaperGain);
-            z = 0.72f * std::tanh (s2 * 0.72f * 1.7f);
-            break;
-        }
-
-        case AmpModel::ivoryClassA:
-        {
-            const float a = 0.86f * (std::tanh (driven + block.ampOffset) - block.ampOffsetTanh);
-            z = 0.22f * std::tanh (1.45f * a) + 0.78f * a;
-            break;
-        }
-
-        case AmpModel::deepTube800:
-            z = 0.9f * (std::tanh (driven + block.ampOffset) - block.ampOffsetTanh);
-            break;
-
-        case AmpModel::blueCurrent410:
-        default:
-            z = std::tanh (driven) * 0.94f * 0.82f + 0.18f * y;
-            break;
-    }
-
-    z = ampBassShelf.process (z);
-    z = ampMidPeak.process (z);
-    z = ampTrebleShelf.process (z);
-    z = ampPresenceShelf.process (z);
-    return z * block.ampOutputGain;
-}
-
 float RigProcessor::processSample (float input) noexcept
 {
     const auto& p = params;
@@ -422,121 +320,67 @@ float RigProcessor::processSample (float input) noexcept
     float chorusDelay = 0.0f, phaserCoefficient = 0.0f, tremoloGain = 1.0f, echoDelay = 0.0f;
 
     if (p.chorusOn)
-    {
-        const float s = std::sin (chorusPhase);
-        advancePhase (chorusPhase, b.chorusIncrement);
-        chorusDelay = b.chorusDepthSamples * p.chorusDepth * s + b.chorusCentreSamples;
-    }
+        chorusDelay = stage::chorusDelay (chorusPhase, b.chorusIncrement, b.chorusDepthSamples, p.chorusDepth,
+                                          b.chorusCentreSamples);
 
     if (p.phaserOn)
-    {
-        const float lfo = 0.5f * std::sin (phaserPhase) + 0.5f;
-        advancePhase (phaserPhase, b.phaserIncrement);
-        phaserSweepHz = p.phaserDepth * 1700.0f * lfo + 180.0f;
-        const float t = std::tan (3.1415927f * phaserSweepHz / b.fs);
-        phaserCoefficient = (t - 1.0f) / (t + 1.0f);
-    }
+        phaserCoefficient = stage::phaserCoefficient (phaserPhase, phaserSweepHz, b.phaserIncrement, p.phaserDepth, b.fs);
 
     if (p.tremoloOn)
-    {
-        const float lfo = 0.5f * std::sin (tremoloPhase) + 0.5f;
-        advancePhase (tremoloPhase, b.tremoloIncrement);
-        tremoloGain = p.tremoloDepth * lfo + 1.0f - p.tremoloDepth;
-    }
+        tremoloGain = stage::tremoloGain (tremoloPhase, b.tremoloIncrement, p.tremoloDepth);
 
     if (p.delayOn)
-    {
-        const float w = std::sin (wowPhase);
-        advancePhase (wowPhase, b.wowIncrement);
-        echoDelay = b.delaySamples + w * b.wowDepthSamples;
-    }
+        echoDelay = stage::echoDelay (wowPhase, b.wowIncrement, b.delaySamples, b.wowDepthSamples);
 
     float x = input * p.inputGain;
 
-    // Noise gate: instant attack, gain smoothed and applied squared.
     if (p.gateOn)
-    {
-        const float a = std::abs (x);
-        gateEnvelope = a > gateEnvelope ? a : (gateEnvelope - a) * p.gateReleaseCoef + a;
-
-        const float target = gateEnvelope >= p.gateThreshold
-                               ? 1.0f
-                               : clampUpperFirst (gateEnvelope / b.gateThresholdFloor, 0.0f, 1.0f);
-        const float coef = target > gateGain ? 0.72f : p.gateReleaseCoef;
-        gateGain = (gateGain - target) * coef + target;
-        x = x * gateGain * gateGain;
-    }
+        x = stage::gate (x, gateEnvelope, gateGain, p.gateThreshold, p.gateReleaseCoef, b.gateThresholdFloor);
     else
-    {
-        gateEnvelope = std::abs (x);
-        gateGain = 1.0f;
-    }
+        stage::gateOff (x, gateEnvelope, gateGain);
 
-    x = processCompressor (x, p.compOn, b.comp, p.compThresholdDb, p.compAttackCoef, p.compReleaseCoef,
-                           p.compMakeupGain, p.compMix, compEnvelope, compGain);
-    x = processCompressor (x, p.bassCompOn, b.bassComp, p.bassCompThresholdDb, p.bassCompAttackCoef,
-                           p.bassCompReleaseCoef, p.bassCompMakeupGain, p.bassCompMix, bassCompEnvelope, bassCompGain);
+    if (p.compOn)
+        x = stage::compressorApply (x, stage::compressorTarget (x, compEnvelope, gainReductionDb, b.comp), compGain, b.comp);
+    else
+        stage::compressorRelax (compGain);
+
+    if (p.bassCompOn)
+        x = stage::compressorApply (x, stage::compressorTarget (x, bassCompEnvelope, gainReductionDb, b.bassComp),
+                                    bassCompGain, b.bassComp);
+    else
+        stage::compressorRelax (bassCompGain);
 
     if (p.driveOn)
-    {
-        const float s = std::tanh (b.driveFactor * x);
-        const float y = driveToneFilter.process (s);
-        const float wet = (0.35f * s + 0.65f * y) * b.driveWetGain;
-        x = x + (wet - x) * p.driveMix;
-    }
+        x = stage::drive (x, stage::driveShape (x, b.driveFactor), driveToneFilter, b.driveWetGain, p.driveMix);
 
     if (p.fuzzOn)
-    {
-        const float c = clampUpperFirst (b.fuzzFactor * x + 0.12f, -1.0f, 1.0f) - 0.12f;
-        const float y = fuzzToneFilter.process (c);
-        const float wet = (0.78f * y + 0.22f * c) * b.fuzzWetGain;
-        x = x + (wet - x) * p.fuzzMix;
-    }
+        x = stage::fuzz (x, fuzzToneFilter, b.fuzzFactor, b.fuzzWetGain, p.fuzzMix);
 
     // The split filter tracks the input even while the pedal is off.
     const float low = bassDriveSplitFilter.process (x);
 
     if (p.bassDriveOn)
-    {
-        const float s = std::tanh (b.bassDriveFactor * (x - low));
-        const float y = bassDriveToneFilter.process (s);
-        const float wet = (0.3f * s + 0.7f * y) * b.bassDriveWetGain + 0.98f * low;
-        x = x + (wet - x) * p.bassDriveBlend;
-    }
+        x = stage::bassDrive (x, stage::bassDriveShape (x, low, b.bassDriveFactor), low, bassDriveToneFilter,
+                              b.bassDriveWetGain, p.bassDriveBlend);
 
-    x = processAmplifier (x);
+    // The amplifier has no switch.
+    const float y = ampPreFilter.process (x);
+    float z = 0.0f;
+    stage::withAmpShaper (p.ampModel, [&] (auto shaper) { z = shaper (y, b.amp); });
+    x = stage::ampToneStack (z, ampBassShelf, ampMidPeak, ampTrebleShelf, ampPresenceShelf, b.ampOutputGain);
 
     if (p.cabOn)
-        x = cabLowPass.process (cabPeak.process (cabHighPass.process (x)));
+        x = stage::cabinet (x, cabHighPass, cabPeak, cabLowPass);
 
     // The chorus line is written even while the pedal is off, so switching it
     // on gives a full chorus at once.
     if (p.chorusOn)
-    {
-        const float wet = chorusLine.readFractional (chorusDelay);
-        chorusLine.write (x);
-        x = x + (wet - x) * p.chorusMix;
-    }
+        x = stage::chorus (x, chorusDelay, chorusLine, p.chorusMix);
     else
-    {
         chorusLine.write (x);
-    }
 
     if (p.phaserOn)
-    {
-        const float a = phaserCoefficient;
-        float u = p.phaserFeedback * phaserFeedbackSample + x;
-
-        for (auto& stage : phaserStages)
-        {
-            const float v = a * u + stage;
-            stage = u - a * v;
-            u = v;
-        }
-
-        phaserFeedbackSample = u;
-        x = x + (u - x) * p.phaserMix;
-    }
+        x = stage::phaser (x, phaserCoefficient, phaserStages, phaserFeedbackSample, p.phaserFeedback, p.phaserMix);
 
     if (p.tremoloOn)
         x = x * tremoloGain;
@@ -544,527 +388,18 @@ float RigProcessor::processSample (float input) noexcept
     // While the echo is off its line is filled with silence, so old repeats
     // never come back when it is switched on again.
     if (p.delayOn)
-    {
-        const float r = delayLine.readFractional (echoDelay);
-        const float y = delayToneFilter.process (r);
-        delayLine.write (std::tanh (y * p.delayFeedback + x));
-        x = x + r * p.delayMix;
-    }
+        x = stage::echo (x, echoDelay, delayLine, delayToneFilter, p.delayFeedback, p.delayMix);
     else
-    {
         delayLine.write (0.0f);
-    }
 
     if (p.reverbOn)
-    {
-        const float in = x * 0.28f;
-        const float g = b.reverbFeedback, d = b.reverbDamping;
-        const float sum = combs[0].process (in, g, d) + combs[1].process (in, g, d)
-                        + combs[2].process (in, g, d) + combs[3].process (in, g, d);
-        const float out = allpasses[1].process (allpasses[0].process (sum * 0.25f));
-
-        x = x + out * p.reverbMix;
-    }
+        x = stage::reverb (x, combs, allpasses, b.reverbFeedback, b.reverbDamping, p.reverbMix);
 
     x = x * p.masterGain;
 
     if (! p.limiterOn)
         return x;
 
-    const float c = p.limiterCeiling;
-    const float magnitude = std::abs (x);
-    const float target = magnitude > c ? c / std::max (magnitude, 0.000001f) : 1.0f;
-
-    if (limiterGain > target)
-        limiterGain = target;
-    else
-        limiterGain = limiterGain + (target - limiterGain) * 0.0008f;
-
-    if (limiterGain != limiterGainMeasured)
-    {
-        limiterGainMeasured = limiterGain;
-        limiterReductionDb = -linearToDb (std::max (limiterGain, 0.00001f));
-    }
-
-    gainReductionDb = std::max (gainReductionDb, limiterReductionDb);
-    return clampUpperFirst (limiterGain * x, -c, c);
-}
-
-//==============================================================================
-// The block path. Each stage below is the matching part of processSample()
-// with the same operations in the same order, run over a whole part before
-// the next stage starts. State is copied into locals for the loop and back
-// afterwards: the samples are floats, so the compiler would otherwise have to
-// assume that every store to a sample may change a float member, and reload
-// the state on every sample.
-//
-// The gain reduction is a running maximum that starts at +0 and ignores NaN,
-// so raising it stage by stage instead of sample by sample ends in the same
-// bits.
-
-void RigProcessor::processBlock (const float* input, float* output, int numSamples) noexcept
-{
-    for (int start = 0; start < numSamples; start += blockPartSize)
-        processPart (input + start, output + start, std::min (numSamples - start, blockPartSize));
-}
-
-void RigProcessor::processPart (const float* input, float* x, int n) noexcept
-{
-    const auto& p = params;
-
-    for (int i = 0; i < n; ++i)
-        x[i] = input[i] * p.inputGain;
-
-    gatePart (x, n);
-    compressorPart (x, n, p.compOn, block.comp, p.compThresholdDb, p.compAttackCoef, p.compReleaseCoef,
-                    p.compMakeupGain, p.compMix, compEnvelope, compGain);
-    compressorPart (x, n, p.bassCompOn, block.bassComp, p.bassCompThresholdDb, p.bassCompAttackCoef,
-                    p.bassCompReleaseCoef, p.bassCompMakeupGain, p.bassCompMix, bassCompEnvelope, bassCompGain);
-    drivesPart (x, n);
-    amplifierPart (x, n);
-    cabinetPart (x, n);
-    chorusPart (x, n);
-    phaserPart (x, n);
-    tremoloPart (x, n);
-    echoPart (x, n);
-    reverbPart (x, n);
-
-    for (int i = 0; i < n; ++i)
-        x[i] = x[i] * p.masterGain;
-
-    limiterPart (x, n);
-}
-
-void RigProcessor::gatePart (float* x, int n) noexcept
-{
-    if (! params.gateOn)
-    {
-        // Off, the envelope follows each sample and the gain is held open.
-        if (n > 0)
-        {
-            gateEnvelope = std::abs (x[n - 1]);
-            gateGain = 1.0f;
-        }
-
-        return;
-    }
-
-    const float threshold = params.gateThreshold, release = params.gateReleaseCoef;
-    const float thresholdFloor = block.gateThresholdFloor;
-    float envelope = gateEnvelope, gain = gateGain;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float a = std::abs (x[i]);
-        envelope = a > envelope ? a : (envelope - a) * release + a;
-
-        const float target = envelope >= threshold ? 1.0f : clampUpperFirst (envelope / thresholdFloor, 0.0f, 1.0f);
-        const float coef = target > gain ? 0.72f : release;
-        gain = (gain - target) * coef + target;
-        x[i] = x[i] * gain * gain;
-    }
-
-    gateEnvelope = envelope;
-    gateGain = gain;
-}
-
-void RigProcessor::compressorPart (float* x, int n, bool on, const CompressorBlock& b, float thresholdDb,
-                                   float attackCoef, float releaseCoef, float makeupGain,
-                                   float mix, float& envelopeState, float& gainState) noexcept
-{
-    float gain = gainState;
-
-    if (! on)
-    {
-        for (int i = 0; i < n; ++i)
-            gain = gain + (1.0f - gain) * 0.001f;
-
-        gainState = gain;
-        return;
-    }
-
-    // The envelope and each sample's target gain first: the envelope's
-    // recurrence is short, so the logarithms and powers of successive samples
-    // overlap. Then the gain's recurrence, which needs the targets.
-    float envelope = envelopeState;
-    float reduction = gainReductionDb;
-    auto& targets = partScratch[0];
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float a = std::abs (x[i]);
-        envelope = (envelope - a) * (a > envelope ? attackCoef : releaseCoef) + a;
-
-        float reductionDb = 0.0f;
-        float target = makeupGain;
-
-        if (envelope >= b.quietEnvelope)
-        {
-            reductionDb = b.slope * std::max (linearToDb (envelope) - thresholdDb, 0.0f);
-
-            if (reductionDb != 0.0f)
-                target = std::pow (10.0f, -reductionDb * 0.05f) * makeupGain;
-        }
-
-        reduction = std::max (reduction, mix * reductionDb);
-        targets[static_cast<size_t> (i)] = target;
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float target = targets[static_cast<size_t> (i)];
-        gain = (gain - target) * (gain > target ? attackCoef : releaseCoef) + target;
-        x[i] = x[i] + (gain * x[i] - x[i]) * mix;
-    }
-
-    envelopeState = envelope;
-    gainState = gain;
-    gainReductionDb = reduction;
-}
-
-void RigProcessor::drivesPart (float* x, int n) noexcept
-{
-    const auto& p = params;
-    const auto& b = block;
-
-    // The drives' tanh keep no state, so every sample's is taken before the
-    // tone filter's recurrence runs.
-    auto& shaped = partScratch[0];
-
-    if (p.driveOn)
-    {
-        for (int i = 0; i < n; ++i)
-            shaped[static_cast<size_t> (i)] = std::tanh (b.driveFactor * x[i]);
-
-        auto tone = driveToneFilter;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float s = shaped[static_cast<size_t> (i)];
-            const float y = tone.process (s);
-            const float wet = (0.35f * s + 0.65f * y) * b.driveWetGain;
-            x[i] = x[i] + (wet - x[i]) * p.driveMix;
-        }
-
-        driveToneFilter = tone;
-    }
-
-    if (p.fuzzOn)
-    {
-        auto tone = fuzzToneFilter;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float c = clampUpperFirst (b.fuzzFactor * x[i] + 0.12f, -1.0f, 1.0f) - 0.12f;
-            const float y = tone.process (c);
-            const float wet = (0.78f * y + 0.22f * c) * b.fuzzWetGain;
-            x[i] = x[i] + (wet - x[i]) * p.fuzzMix;
-        }
-
-        fuzzToneFilter = tone;
-    }
-
-    auto split = bassDriveSplitFilter;
-
-    if (p.bassDriveOn)
-    {
-        auto& low = partScratch[1];
-
-        for (int i = 0; i < n; ++i)
-            low[static_cast<size_t> (i)] = split.process (x[i]);
-
-        for (int i = 0; i < n; ++i)
-            shaped[static_cast<size_t> (i)] = std::tanh (b.bassDriveFactor * (x[i] - low[static_cast<size_t> (i)]));
-
-        auto tone = bassDriveToneFilter;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float s = shaped[static_cast<size_t> (i)];
-            const float y = tone.process (s);
-            const float wet = (0.3f * s + 0.7f * y) * b.bassDriveWetGain + 0.98f * low[static_cast<size_t> (i)];
-            x[i] = x[i] + (wet - x[i]) * p.bassDriveBlend;
-        }
-
-        bassDriveToneFilter = tone;
-    }
-    else
-    {
-        for (int i = 0; i < n; ++i)
-            split.process (x[i]);
-    }
-
-    bassDriveSplitFilter = split;
-}
-
-void RigProcessor::amplifierPart (float* x, int n) noexcept
-{
-    const auto& b = block;
-
-    // The pre-filter's recurrence, the shaper (no state at all: its tanh
-    // overlap freely) and the tone stack's four recurrences run as three
-    // loops; the samples hold the pre-filtered signal in between.
-    auto pre = ampPreFilter;
-
-    for (int i = 0; i < n; ++i)
-        x[i] = pre.process (x[i]);
-
-    ampPreFilter = pre;
-
-    const float drive = b.ampDrive, gain = b.ampShaperGain;
-    const float offset = b.ampOffset, offsetTanh = b.ampOffsetTanh;
-
-    switch (static_cast<AmpModel> (params.ampModel))
-    {
-        case AmpModel::velvetClean:
-            shapePart (x, n, [=] (float y) { return 0.92f * std::tanh (drive * y); });
-            break;
-
-        case AmpModel::copper65:
-            shapePart (x, n, [=] (float y) { return 0.82f * (std::tanh (drive * y + offset) - offsetTanh); });
-            break;
-
-        case AmpModel::britStack:
-            shapePart (x, n, [=] (float y) { return 0.78f * std::tanh (std::tanh (drive * y) * 0.72f * gain); });
-            break;
-
-        case AmpModel::nightLead:
-            shapePart (x, n, [=] (float y)
-            {
-                const float s1 = std::tanh (drive * y);
-                const float s2 = std::tanh (s1 * 0.62f * gain);
-                return 0.72f * std::tanh (s2 * 0.72f * 1.7f);
-            });
-            break;
-
-        case AmpModel::ivoryClassA:
-            shapePart (x, n, [=] (float y)
-            {
-                const float a = 0.86f * (std::tanh (drive * y + offset) - offsetTanh);
-                return 0.22f * std::tanh (1.45f * a) + 0.78f * a;
-            });
-            break;
-
-        case AmpModel::deepTube800:
-            shapePart (x, n, [=] (float y) { return 0.9f * (std::tanh (drive * y + offset) - offsetTanh); });
-            break;
-
-        case AmpModel::blueCurrent410:
-        default:
-            shapePart (x, n, [=] (float y) { return std::tanh (drive * y) * 0.94f * 0.82f + 0.18f * y; });
-            break;
-    }
-
-    auto bass = ampBassShelf, mid = ampMidPeak, treble = ampTrebleShelf, presence = ampPresenceShelf;
-
-    for (int i = 0; i < n; ++i)
-    {
-        float z = bass.process (x[i]);
-        z = mid.process (z);
-        z = treble.process (z);
-        z = presence.process (z);
-        x[i] = z * b.ampOutputGain;
-    }
-
-    ampBassShelf = bass;
-    ampMidPeak = mid;
-    ampTrebleShelf = treble;
-    ampPresenceShelf = presence;
-}
-
-void RigProcessor::cabinetPart (float* x, int n) noexcept
-{
-    if (! params.cabOn)
-        return;
-
-    auto highPass = cabHighPass, peak = cabPeak, lowPass = cabLowPass;
-
-    for (int i = 0; i < n; ++i)
-        x[i] = lowPass.process (peak.process (highPass.process (x[i])));
-
-    cabHighPass = highPass;
-    cabPeak = peak;
-    cabLowPass = lowPass;
-}
-
-void RigProcessor::chorusPart (float* x, int n) noexcept
-{
-    const auto& p = params;
-    const auto& b = block;
-
-    if (! p.chorusOn)
-    {
-        for (int i = 0; i < n; ++i)
-            chorusLine.write (x[i]);
-
-        return;
-    }
-
-    float phase = chorusPhase;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float s = std::sin (phase);
-        advancePhase (phase, b.chorusIncrement);
-        const float delay = b.chorusDepthSamples * p.chorusDepth * s + b.chorusCentreSamples;
-
-        const float wet = chorusLine.readFractional (delay);
-        chorusLine.write (x[i]);
-        x[i] = x[i] + (wet - x[i]) * p.chorusMix;
-    }
-
-    chorusPhase = phase;
-}
-
-void RigProcessor::phaserPart (float* x, int n) noexcept
-{
-    const auto& p = params;
-    const auto& b = block;
-
-    if (! p.phaserOn)
-        return;
-
-    // The allpass coefficients depend only on the LFO, so all of them are
-    // worked out ahead of the stages' feedback loop.
-    auto& coefficients = partScratch[0];
-    float phase = phaserPhase, sweepHz = phaserSweepHz;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float lfo = 0.5f * std::sin (phase) + 0.5f;
-        advancePhase (phase, b.phaserIncrement);
-        sweepHz = p.phaserDepth * 1700.0f * lfo + 180.0f;
-        const float t = std::tan (3.1415927f * sweepHz / b.fs);
-        coefficients[static_cast<size_t> (i)] = (t - 1.0f) / (t + 1.0f);
-    }
-
-    phaserPhase = phase;
-    phaserSweepHz = sweepHz;
-
-    auto stages = phaserStages;
-    float feedbackSample = phaserFeedbackSample;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float a = coefficients[static_cast<size_t> (i)];
-        float u = p.phaserFeedback * feedbackSample + x[i];
-
-        for (auto& stage : stages)
-        {
-            const float v = a * u + stage;
-            stage = u - a * v;
-            u = v;
-        }
-
-        feedbackSample = u;
-        x[i] = x[i] + (u - x[i]) * p.phaserMix;
-    }
-
-    phaserStages = stages;
-    phaserFeedbackSample = feedbackSample;
-}
-
-void RigProcessor::tremoloPart (float* x, int n) noexcept
-{
-    const auto& p = params;
-
-    if (! p.tremoloOn)
-        return;
-
-    float phase = tremoloPhase;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float lfo = 0.5f * std::sin (phase) + 0.5f;
-        advancePhase (phase, block.tremoloIncrement);
-        x[i] = x[i] * (p.tremoloDepth * lfo + 1.0f - p.tremoloDepth);
-    }
-
-    tremoloPhase = phase;
-}
-
-void RigProcessor::echoPart (float* x, int n) noexcept
-{
-    const auto& p = params;
-    const auto& b = block;
-
-    if (! p.delayOn)
-    {
-        for (int i = 0; i < n; ++i)
-            delayLine.write (0.0f);
-
-        return;
-    }
-
-    float phase = wowPhase;
-    auto tone = delayToneFilter;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float w = std::sin (phase);
-        advancePhase (phase, b.wowIncrement);
-        const float delay = b.delaySamples + w * b.wowDepthSamples;
-
-        const float r = delayLine.readFractional (delay);
-        const float y = tone.process (r);
-        delayLine.write (std::tanh (y * p.delayFeedback + x[i]));
-        x[i] = x[i] + r * p.delayMix;
-    }
-
-    wowPhase = phase;
-    delayToneFilter = tone;
-}
-
-void RigProcessor::reverbPart (float* x, int n) noexcept
-{
-    if (! params.reverbOn)
-        return;
-
-    const float g = block.reverbFeedback, d = block.reverbDamping, mix = params.reverbMix;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float in = x[i] * 0.28f;
-        const float sum = combs[0].process (in, g, d) + combs[1].process (in, g, d)
-                        + combs[2].process (in, g, d) + combs[3].process (in, g, d);
-        const float out = allpasses[1].process (allpasses[0].process (sum * 0.25f));
-
-        x[i] = x[i] + out * mix;
-    }
-}
-
-void RigProcessor::limiterPart (float* x, int n) noexcept
-{
-    if (! params.limiterOn)
-        return;
-
-    const float c = params.limiterCeiling;
-    float gain = limiterGain, measured = limiterGainMeasured, reductionDb = limiterReductionDb;
-    float reduction = gainReductionDb;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float magnitude = std::abs (x[i]);
-        const float target = magnitude > c ? c / std::max (magnitude, 0.000001f) : 1.0f;
-
-        if (gain > target)
-            gain = target;
-        else
-            gain = gain + (target - gain) * 0.0008f;
-
-        if (gain != measured)
-        {
-            measured = gain;
-            reductionDb = -linearToDb (std::max (gain, 0.00001f));
-        }
-
-        reduction = std::max (reduction, reductionDb);
-        x[i] = clampUpperFirst (gain * x[i], -c, c);
-    }
-
-    limiterGain = gain;
-    limiterGainMeasured = measured;
-    limiterReductionDb = reductionDb;
-    gainReductionDb = reduction;
+    return stage::limiter (x, p.limiterCeiling, limiterGain, limiterGainMeasured, limiterReductionDb, gainReductionDb);
 }
 } // namespace tonegarth

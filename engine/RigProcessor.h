@@ -6,6 +6,7 @@
 #include "DelayLine.h"
 #include "OnePole.h"
 #include "ProcessedParameters.h"
+#include "RigStages.h"
 
 #include <array>
 
@@ -19,7 +20,8 @@ struct RigSettings;
 
     Call prepare() whenever the device starts, updateParameters() at the
     start of every block and then processBlock() for the block, or
-    processSample() for each of its samples: both give the same bits. Only
+    processSample() for each of its samples: both give the same bits, as
+    both run each stage through its one definition in RigStages.h. Only
     prepare() allocates; the others are safe on the audio thread.
 */
 class RigProcessor
@@ -74,24 +76,18 @@ public:
     const std::array<AllpassFilter, 2>& getAllpasses() const noexcept { return allpasses; }
 
 private:
-    /** What a compressor needs per sample, worked out once per block. */
-    struct CompressorBlock
-    {
-        float slope;          // 1 - 1 / ratio
-        float quietEnvelope;  // envelopes below this are under the threshold for sure
-    };
-
     /** Values that depend only on the block's parameters and the rate,
         computed the same way the per-sample formulas would compute them. */
     struct BlockConstants
     {
         float fs;
         float gateThresholdFloor;
-        CompressorBlock comp, bassComp;
+        stage::CompressorSettings comp, bassComp;
         float driveFactor, driveWetGain;
         float fuzzFactor, fuzzWetGain;
         float bassDriveFactor, bassDriveWetGain;
-        float ampDrive, ampShaperGain, ampOutputGain, ampOffset, ampOffsetTanh;
+        stage::AmpShaperSettings amp;
+        float ampOutputGain;
         float chorusDepthSamples, chorusCentreSamples, chorusIncrement;
         float phaserIncrement, tremoloIncrement;
         float wowIncrement, wowDepthSamples, delaySamples;
@@ -99,17 +95,12 @@ private:
     };
 
     void updateBlockConstants() noexcept;
-    float processCompressor (float x, bool on, const CompressorBlock& constants, float thresholdDb,
-                             float attackCoef, float releaseCoef, float makeupGain,
-                             float mix, float& envelope, float& gain) noexcept;
-    float processAmplifier (float x) noexcept;
 
     // processBlock()'s stages, each over one part of the block, in place.
     void processPart (const float* input, float* x, int n) noexcept;
     void gatePart (float* x, int n) noexcept;
-    void compressorPart (float* x, int n, bool on, const CompressorBlock& constants, float thresholdDb,
-                         float attackCoef, float releaseCoef, float makeupGain,
-                         float mix, float& envelope, float& gain) noexcept;
+    void compressorPart (float* x, int n, bool on, const stage::CompressorSettings& settings,
+                         float& envelope, float& gain) noexcept;
     void drivesPart (float* x, int n) noexcept;
     void amplifierPart (float* x, int n) noexcept;
     void cabinetPart (float* x, int n) noexcept;
