@@ -351,6 +351,11 @@ juce::int64 AudioEngine::readHighResolutionTicks() const noexcept
     return juce::Time::getHighResolutionTicks();
 }
 
+const RigProcessor& AudioEngine::getProcessor() const noexcept
+{
+    return *processor;
+}
+
 void AudioEngine::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,
                                                     int numInputChannels,
                                                     float* const* outputChannelData,

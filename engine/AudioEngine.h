@@ -155,6 +155,9 @@ protected:
         to give blocks a known duration. */
     virtual juce::int64 readHighResolutionTicks() const noexcept;
 
+    /** The processor that the audio callback runs, for inspection. */
+    const RigProcessor& getProcessor() const noexcept;
+
 private:
     /** The framework's device manager, able to take its device types from a
         factory instead of the platform's list. */
