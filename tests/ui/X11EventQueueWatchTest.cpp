@@ -68,8 +68,8 @@ TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
 
-        // Let the window be mapped, exposed and painted, so that no event of
-        // its own is still on the way.
+        // Let the window be mapped and painted, so that no event of its own
+        // is still on the way.
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window.paints != 0; }, 10000))
             << "the window was never painted";
 
