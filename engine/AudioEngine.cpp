@@ -48,7 +48,7 @@ AudioEngine::AudioEngine()
 {
 }
 
-AudioEngine::AudioEngine (DeviceTypeFactory createDeviceTypes)
+AudioEngine::AudioEngine (DeviceTypeFactory createDeviceTypes, int millisecondsBeforeSaving)
     : deviceManager (std::move (createDeviceTypes)),
       processor (std::make_unique<RigProcessor>())
 {
@@ -62,7 +62,7 @@ AudioEngine::AudioEngine (DeviceTypeFactory createDeviceTypes)
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = true;
     options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
+    options.millisecondsBeforeSaving = millisecondsBeforeSaving;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     appProperties.setStorageParameters (options);
 
@@ -349,6 +349,11 @@ void AudioEngine::audioDeviceStopped()
 juce::int64 AudioEngine::readHighResolutionTicks() const noexcept
 {
     return juce::Time::getHighResolutionTicks();
+}
+
+const RigProcessor& AudioEngine::getProcessor() const noexcept
+{
+    return *processor;
 }
 
 void AudioEngine::audioDeviceIOCallbackWithContext (const float* const* inputChannelData,

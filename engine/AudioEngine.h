@@ -143,17 +143,26 @@ public:
     /** Fills a list with the device types the device manager offers. */
     using DeviceTypeFactory = std::function<void (juce::OwnedArray<juce::AudioIODeviceType>&)>;
 
+    /** How long the settings file waits after a change before it writes it. */
+    static constexpr int defaultMillisecondsBeforeSaving = 3000;
+
     /** An engine whose device manager knows only the device types that
         `createDeviceTypes` makes, both for itself and for the preferred-
-        interface search (an empty factory means the platform's own types).
-        For testing the engine, or the screen that owns it, without the
-        machine's own devices; the program uses the default constructor. */
-    explicit AudioEngine (DeviceTypeFactory createDeviceTypes);
+        interface search (an empty factory means the platform's own types),
+        and whose settings file is written `millisecondsBeforeSaving` after
+        a change. For testing the engine, or the screen that owns it, without
+        the machine's own devices and without waiting seconds for a save;
+        the program uses the default constructor. */
+    explicit AudioEngine (DeviceTypeFactory createDeviceTypes,
+                          int millisecondsBeforeSaving = defaultMillisecondsBeforeSaving);
 
 protected:
     /** The clock that the audio callback times itself with; tests replace it
         to give blocks a known duration. */
     virtual juce::int64 readHighResolutionTicks() const noexcept;
+
+    /** The processor that the audio callback runs, for inspection. */
+    const RigProcessor& getProcessor() const noexcept;
 
 private:
     /** The framework's device manager, able to take its device types from a

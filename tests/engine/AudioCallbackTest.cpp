@@ -70,6 +70,13 @@ SimulatedDeviceType::Description builtIn (Behaviour behaviour = {})
 }
 
 const juce::String dot = juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "));
+
+/** Bit for bit, except that any NaN matches any NaN: which NaN an operation
+    on two of them gives is the compiler's choice, not the source's. */
+bool sameSample (float a, float b)
+{
+    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
+}
 } // namespace
 
 /** An engine with a simulated device open at 48 kHz and 64 samples, whose
@@ -417,6 +424,57 @@ TEST (AudioCallbackWithoutDevice, MeasuresNoLoadBeforeADeviceHasStarted)
 }
 
 //==============================================================================
+class DeviceRate : public ::testing::TestWithParam<double> {};
+
+TEST_P (DeviceRate, TheChainRunsAtTheRateTheDeviceOpenedAt)
+{
+    // A device with this one rate: the engine's request for 48 kHz at
+    // start-up leaves it at its own.
+    const double rate = GetParam();
+    Behaviour behaviour;
+    behaviour.sampleRates = { rate };
+    TestAudioEngine engine ({ builtIn (behaviour) });
+    auto* device = simulatedDeviceOf (engine);
+    ASSERT_NE (device, nullptr);
+    ASSERT_EQ (device->getCurrentSampleRate(), rate);
+    EXPECT_EQ (engine.getSampleRate(), rate);
+    EXPECT_EQ (engine.getProcessor().getSampleRate(), rate);
+
+    // Every stage on, so that each rate-dependent filter, line and LFO
+    // reaches the output.
+    engine.applyPreset (3);
+    test::setEverySwitch (engine.settings, true);
+
+    RigProcessor reference;
+    reference.prepare (rate);
+    GuitarSignal guitar (rate, 9, 1.5f);
+    const int size = device->getCurrentBufferSizeSamples();
+
+    for (int blockNumber = 0; blockNumber < 200; ++blockNumber)
+    {
+        Block block (2, 2, size);
+
+        for (auto& x : block.inputs[1])
+            x = guitar.next();
+
+        device->process (block.inputPointers.data(), 2, block.outputPointers.data(), 2, size);
+
+        const juce::ScopedNoDenormals noDenormals; // as in the callback
+        reference.updateParameters (engine.settings);
+
+        for (size_t i = 0; i < (size_t) size; ++i)
+        {
+            const float expected = reference.processSample (block.inputs[1][i]);
+            ASSERT_TRUE (sameSample (block.outputs[0][i], expected))
+                << "block " << blockNumber << ", sample " << i << ": " << block.outputs[0][i] << " instead of "
+                << expected;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, DeviceRate, ::testing::Values (44100.0, 96000.0),
+                          [] (const auto& info) { return "at" + std::to_string ((int) info.param) + "Hz"; });
+
 TEST (DeviceStart, LatencyTextDescribesTheLastDeviceStarted)
 {
     struct Case

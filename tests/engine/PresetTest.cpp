@@ -1,4 +1,5 @@
 #include "PedalType.h"
+#include "RigFields.h"
 #include "TestAudioEngine.h"
 
 #include <gtest/gtest.h>
@@ -7,79 +8,41 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace tonegarth
 {
 namespace
 {
-using FieldPointer = std::variant<std::atomic<bool> RigSettings::*,
-                                  std::atomic<int> RigSettings::*,
-                                  std::atomic<float> RigSettings::*>;
-
-struct Field
+template <typename Field>
+double read (const RigSettings& s, const Field& f)
 {
-    const char* name;
-    FieldPointer pointer;
-    double defaultValue;
-};
-
-#define FIELD(n, d) Field { #n, &RigSettings::n, d }
-
-// All 66 fields in declaration order, with their start-up values.
-const std::vector<Field> allFields {
-    FIELD (inputGainDb, 0), FIELD (gateOn, 1), FIELD (gateThresholdDb, -54), FIELD (gateReleaseMs, 110),
-    FIELD (compOn, 1), FIELD (compThresholdDb, -22), FIELD (compRatio, 3), FIELD (compAttackMs, 10),
-    FIELD (compReleaseMs, 120), FIELD (compMakeupDb, 2), FIELD (compMix, 0.72),
-    FIELD (driveOn, 0), FIELD (drive, 0.35), FIELD (driveTone, 0.58), FIELD (driveLevel, 0.58), FIELD (driveMix, 0.85),
-    FIELD (fuzzOn, 0), FIELD (fuzzSustain, 0.48), FIELD (fuzzTone, 0.52), FIELD (fuzzLevel, 0.48), FIELD (fuzzMix, 0.82),
-    FIELD (bassCompOn, 0), FIELD (bassCompThresholdDb, -20), FIELD (bassCompRatio, 4), FIELD (bassCompAttackMs, 24),
-    FIELD (bassCompReleaseMs, 180), FIELD (bassCompMakeupDb, 2), FIELD (bassCompMix, 0.82),
-    FIELD (bassDriveOn, 0), FIELD (bassDrive, 0.34), FIELD (bassDriveTone, 0.46), FIELD (bassDriveLevel, 0.62),
-    FIELD (bassDriveBlend, 0.68),
-    FIELD (ampModel, 0), FIELD (ampGain, 0.29), FIELD (ampBass, 0.51), FIELD (ampMid, 0.47), FIELD (ampTreble, 0.61),
-    FIELD (ampPresence, 0.55), FIELD (ampVolume, 0.69),
-    FIELD (cabOn, 1), FIELD (cabModel, 0),
-    FIELD (chorusOn, 1), FIELD (chorusRateHz, 0.72), FIELD (chorusDepth, 0.32), FIELD (chorusMix, 0.18),
-    FIELD (phaserOn, 0), FIELD (phaserRateHz, 0.34), FIELD (phaserDepth, 0.55), FIELD (phaserFeedback, 0.18),
-    FIELD (phaserMix, 0.3),
-    FIELD (tremoloOn, 0), FIELD (tremoloRateHz, 4.2), FIELD (tremoloDepth, 0.45),
-    FIELD (delayOn, 0), FIELD (delayTimeMs, 360), FIELD (delayFeedback, 0.28), FIELD (delayTone, 0.48), FIELD (delayMix, 0.18),
-    FIELD (reverbOn, 1), FIELD (reverbSize, 0.38), FIELD (reverbDamping, 0.55), FIELD (reverbMix, 0.13),
-    FIELD (limiterOn, 1), FIELD (limiterCeilingDb, -1), FIELD (masterDb, -12),
-};
-
-#undef FIELD
-
-double read (const RigSettings& s, const FieldPointer& p)
-{
-    return std::visit ([&] (auto member) { return (double) (s.*member).load(); }, p);
+    return (double) (s.*f.member).load();
 }
 
-void write (RigSettings& s, const FieldPointer& p, double value)
+template <typename Field>
+void write (RigSettings& s, const Field& f, double value)
 {
-    std::visit ([&] (auto member)
-                {
-                    using T = decltype ((s.*member).load());
-                    (s.*member).store (static_cast<T> (value));
-                },
-                p);
+    using T = decltype ((s.*f.member).load());
+    (s.*f.member).store (static_cast<T> (value));
 }
 
-bool isBool (const FieldPointer& p)
+template <typename Field>
+constexpr bool isSwitch (const Field&)
 {
-    return std::holds_alternative<std::atomic<bool> RigSettings::*> (p);
+    return std::is_same_v<Field, test::SwitchField>;
 }
 
 /** What a field should hold after applying a preset: exactly the float (or
     int, or bool) nearest to the decimal in the table. */
+template <typename Field>
 void expectStored (const RigSettings& s, const Field& f, double expected, const std::string& context)
 {
-    const auto actual = read (s, f.pointer);
+    const auto actual = read (s, f);
 
-    if (std::holds_alternative<std::atomic<float> RigSettings::*> (f.pointer))
+    if constexpr (std::is_same_v<Field, test::FloatField>)
         EXPECT_EQ ((float) actual, (float) expected) << f.name << " " << context;
     else
         EXPECT_EQ (actual, expected) << f.name << " " << context;
@@ -156,22 +119,42 @@ std::optional<double> presetValue (const std::string& name, int index)
     return std::nullopt;
 }
 
+/** The value no preset stores: 77, or for a switch the boolean marker. */
+template <typename Field>
+double markerFor (const Field& f, bool boolMarker)
+{
+    return isSwitch (f) ? (boolMarker ? 1.0 : 0.0) : 77.0;
+}
+
 /** Fills every field with a value no preset stores, flipping booleans in
     two passes so "left alone" is told apart from "written". */
 void fillWithMarkers (RigSettings& s, bool boolMarker)
 {
-    for (const auto& f : allFields)
-        write (s, f.pointer, isBool (f.pointer) ? (boolMarker ? 1.0 : 0.0) : 77.0);
+    test::forEachField ([&] (const auto& f) { write (s, f, markerFor (f, boolMarker)); });
 }
 } // namespace
 
 TEST (RigSettings, StartsWithItsDefaults)
 {
     RigSettings s;
-    ASSERT_EQ (allFields.size(), 66u);
+    ASSERT_EQ (std::size (test::floatFields) + std::size (test::intFields) + std::size (test::switchFields), 66u);
 
-    for (const auto& f : allFields)
-        expectStored (s, f, f.defaultValue, "default");
+    test::forEachField ([&] (const auto& f) { expectStored (s, f, (double) f.defaultValue, "default"); });
+}
+
+TEST (RigSettings, TheFieldTablesFollowTheDeclarationOrder)
+{
+    // forEachField takes the three tables in turn by where their fields
+    // lie, which gives the declaration order only if each table is in it.
+    const RigSettings s;
+    const char* previous = nullptr;
+
+    test::forEachField ([&] (const auto& f)
+    {
+        const auto* at = reinterpret_cast<const char*> (&(s.*f.member));
+        EXPECT_TRUE (previous == nullptr || at > previous) << f.name;
+        previous = at;
+    });
 }
 
 TEST (RigSettings, PedalEnableFlagIsTheFlagNamedAfterThePedal)
@@ -203,16 +186,15 @@ TEST (Presets, WriteTheirTableAndLeaveEveryOtherFieldAlone)
             fillWithMarkers (engine.settings, boolMarker);
             engine.applyPreset (index);
 
-            for (const auto& f : allFields)
+            test::forEachField ([&] (const auto& f)
             {
                 const auto context = "preset " + std::to_string (index);
 
                 if (const auto expected = presetValue (f.name, index))
                     expectStored (engine.settings, f, *expected, context);
                 else
-                    expectStored (engine.settings, f, isBool (f.pointer) ? (boolMarker ? 1.0 : 0.0) : 77.0,
-                                  context + " (left alone)");
-            }
+                    expectStored (engine.settings, f, markerFor (f, boolMarker), context + " (left alone)");
+            });
         }
     }
 }
@@ -229,9 +211,10 @@ TEST (Presets, IndexIsClampedToTheSevenPresets)
         viaIndex.applyPreset (index);
         direct.applyPreset (loaded);
 
-        for (const auto& f : allFields)
-            EXPECT_EQ (read (viaIndex.settings, f.pointer), read (direct.settings, f.pointer))
-                << f.name << " for index " << index;
+        test::forEachField ([&] (const auto& f)
+        {
+            EXPECT_EQ (read (viaIndex.settings, f), read (direct.settings, f)) << f.name << " for index " << index;
+        });
     }
 }
 
@@ -240,8 +223,10 @@ TEST (Presets, FirstPresetOnAFreshEngineKeepsEveryDefault)
     TestAudioEngine engine;
     engine.applyPreset (0);
 
-    for (const auto& f : allFields)
-        expectStored (engine.settings, f, f.defaultValue, "after preset 0");
+    test::forEachField ([&] (const auto& f)
+    {
+        expectStored (engine.settings, f, (double) f.defaultValue, "after preset 0");
+    });
 }
 
 TEST (Presets, CarryOverWhatTheyDoNotWrite)

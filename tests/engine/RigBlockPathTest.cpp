@@ -1,3 +1,4 @@
+#include "RigFields.h"
 #include "RigProcessor.h"
 #include "RigSwitches.h"
 
@@ -28,24 +29,6 @@ bool sameBits (float a, float b)
 {
     return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
 }
-
-/** Every float setting, so that any of them can be thrown off its range. */
-std::atomic<float> RigSettings::* const floatFields[] {
-    &RigSettings::inputGainDb, &RigSettings::gateThresholdDb, &RigSettings::gateReleaseMs,
-    &RigSettings::compThresholdDb, &RigSettings::compRatio, &RigSettings::compAttackMs,
-    &RigSettings::compReleaseMs, &RigSettings::compMakeupDb, &RigSettings::compMix, &RigSettings::drive,
-    &RigSettings::driveTone, &RigSettings::driveLevel, &RigSettings::driveMix, &RigSettings::fuzzSustain,
-    &RigSettings::fuzzTone, &RigSettings::fuzzLevel, &RigSettings::fuzzMix, &RigSettings::bassCompThresholdDb,
-    &RigSettings::bassCompRatio, &RigSettings::bassCompAttackMs, &RigSettings::bassCompReleaseMs,
-    &RigSettings::bassCompMakeupDb, &RigSettings::bassCompMix, &RigSettings::bassDrive,
-    &RigSettings::bassDriveTone, &RigSettings::bassDriveLevel, &RigSettings::bassDriveBlend,
-    &RigSettings::ampGain, &RigSettings::ampBass, &RigSettings::ampMid, &RigSettings::ampTreble,
-    &RigSettings::ampPresence, &RigSettings::ampVolume, &RigSettings::chorusRateHz, &RigSettings::chorusDepth,
-    &RigSettings::chorusMix, &RigSettings::phaserRateHz, &RigSettings::phaserDepth, &RigSettings::phaserFeedback,
-    &RigSettings::phaserMix, &RigSettings::tremoloRateHz, &RigSettings::tremoloDepth, &RigSettings::delayTimeMs,
-    &RigSettings::delayFeedback, &RigSettings::delayTone, &RigSettings::delayMix, &RigSettings::reverbSize,
-    &RigSettings::reverbDamping, &RigSettings::reverbMix, &RigSettings::limiterCeilingDb, &RigSettings::masterDb,
-};
 
 /** Two processors on the same settings and input, one fed sample by sample
     and one block by block, compared after every block. */
@@ -186,8 +169,8 @@ TEST_P (RigBlockPath, GivesTheSameBitsAsProcessSampleInALoop)
             if (change % 25 == 0)
             {
                 // Everything at once, within and around the working ranges.
-                for (auto field : floatFields)
-                    (s.*field).store (unit (rng) < 0.05f ? nan : 2.0f * unit (rng) - 0.5f);
+                for (const auto& field : test::floatFields)
+                    (s.*field.member).store (unit (rng) < 0.05f ? nan : 2.0f * unit (rng) - 0.5f);
 
                 s.inputGainDb = 30.0f * unit (rng) - 6.0f;
                 s.masterDb = 20.0f * unit (rng) - 14.0f;
@@ -199,7 +182,7 @@ TEST_P (RigBlockPath, GivesTheSameBitsAsProcessSampleInALoop)
             }
             else
             {
-                (s.*floatFields[rng() % std::size (floatFields)]).store (randomValue());
+                (s.*test::floatFields[rng() % std::size (test::floatFields)].member).store (randomValue());
             }
 
             test::forEachSwitch (s, [&] (std::atomic<bool>& flag)
@@ -208,8 +191,9 @@ TEST_P (RigBlockPath, GivesTheSameBitsAsProcessSampleInALoop)
                     flag.store (! flag.load());
             });
 
-            s.ampModel = (int) (rng() % 11) - 2;
-            s.cabModel = (int) (rng() % 9) - 2;
+            // Model numbers from two below the list to two beyond it.
+            for (const auto& field : test::intFields)
+                (s.*field.member).store ((int) (rng() % (unsigned) (field.upper - field.lower + 5)) + field.lower - 2);
             ASSERT_NO_FATAL_FAILURE (rigs.runBlocks (1));
         }
     }

@@ -1,3 +1,4 @@
+#include "RigFields.h"
 #include "RigProcessor.h"
 #include "RigSwitches.h"
 
@@ -63,17 +64,8 @@ TEST (RigProcessor, NotANumberSettingsTakeTheirUpperBound)
 {
     RigSettings s;
 
-    for (auto* f : { &s.inputGainDb, &s.gateThresholdDb, &s.gateReleaseMs, &s.compThresholdDb, &s.compRatio,
-                     &s.compAttackMs, &s.compReleaseMs, &s.compMakeupDb, &s.compMix, &s.drive, &s.driveTone,
-                     &s.driveLevel, &s.driveMix, &s.fuzzSustain, &s.fuzzTone, &s.fuzzLevel, &s.fuzzMix,
-                     &s.bassCompThresholdDb, &s.bassCompRatio, &s.bassCompAttackMs, &s.bassCompReleaseMs,
-                     &s.bassCompMakeupDb, &s.bassCompMix, &s.bassDrive, &s.bassDriveTone, &s.bassDriveLevel,
-                     &s.bassDriveBlend, &s.ampGain, &s.ampBass, &s.ampMid, &s.ampTreble, &s.ampPresence,
-                     &s.ampVolume, &s.chorusRateHz, &s.chorusDepth, &s.chorusMix, &s.phaserRateHz,
-                     &s.phaserDepth, &s.phaserFeedback, &s.phaserMix, &s.tremoloRateHz, &s.tremoloDepth,
-                     &s.delayTimeMs, &s.delayFeedback, &s.delayTone, &s.delayMix, &s.reverbSize,
-                     &s.reverbDamping, &s.reverbMix, &s.limiterCeilingDb, &s.masterDb })
-        f->store (nan);
+    for (const auto& field : test::floatFields)
+        (s.*field.member).store (nan);
 
     RigProcessor processor;
     processor.prepare (48000.0);

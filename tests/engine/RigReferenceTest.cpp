@@ -1,3 +1,4 @@
+#include "RigFields.h"
 #include "RigProcessor.h"
 #include "RigSwitches.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 
 namespace tonegarth
 {
@@ -309,23 +311,22 @@ void randomise (RigSettings& s, std::mt19937& rng)
         return lo - 0.2f * (hi - lo) + 1.4f * (hi - lo) * unit (rng);
     };
 
-    s.inputGainDb = pick (-24, 24); s.gateThresholdDb = pick (-90, -10); s.gateReleaseMs = pick (10, 1000);
-    s.compThresholdDb = pick (-60, 0); s.compRatio = pick (1, 20); s.compAttackMs = pick (0, 200);
-    s.compReleaseMs = pick (5, 2000); s.compMakeupDb = pick (-12, 24); s.compMix = pick (0, 1);
-    s.drive = pick (0, 1); s.driveTone = pick (0, 1); s.driveLevel = pick (0, 1); s.driveMix = pick (0, 1);
-    s.fuzzSustain = pick (0, 1); s.fuzzTone = pick (0, 1); s.fuzzLevel = pick (0, 1); s.fuzzMix = pick (0, 1);
-    s.bassCompThresholdDb = pick (-60, 0); s.bassCompRatio = pick (1, 20); s.bassCompAttackMs = pick (1, 250);
-    s.bassCompReleaseMs = pick (10, 2500); s.bassCompMakeupDb = pick (-12, 24); s.bassCompMix = pick (0, 1);
-    s.bassDrive = pick (0, 1); s.bassDriveTone = pick (0, 1); s.bassDriveLevel = pick (0, 1); s.bassDriveBlend = pick (0, 1);
-    s.ampModel = std::uniform_int_distribution<int> (-1, 8) (rng); s.ampGain = pick (0, 1); s.ampBass = pick (0, 1);
-    s.ampMid = pick (0, 1); s.ampTreble = pick (0, 1); s.ampPresence = pick (0, 1); s.ampVolume = pick (0, 1);
-    s.cabModel = std::uniform_int_distribution<int> (-1, 6) (rng);
-    s.chorusRateHz = pick (0.05f, 8); s.chorusDepth = pick (0, 1); s.chorusMix = pick (0, 1);
-    s.phaserRateHz = pick (0.03f, 10); s.phaserDepth = pick (0, 1); s.phaserFeedback = pick (-0.85f, 0.85f);
-    s.phaserMix = pick (0, 1); s.tremoloRateHz = pick (0.1f, 16); s.tremoloDepth = pick (0, 1);
-    s.delayTimeMs = pick (20, 1800); s.delayFeedback = pick (0, 0.92f); s.delayTone = pick (0, 1); s.delayMix = pick (0, 1);
-    s.reverbSize = pick (0, 1); s.reverbDamping = pick (0, 1); s.reverbMix = pick (0, 0.65f);
-    s.limiterCeilingDb = pick (-12, 0); s.masterDb = pick (-60, 12);
+    test::forEachField ([&] (const auto& field)
+    {
+        using Field = std::decay_t<decltype (field)>;
+
+        if constexpr (std::is_same_v<Field, test::FloatField>)
+        {
+            // The attack is drawn from 0 ms rather than its 0.1 ms floor:
+            // the sequence of settings this test has always run.
+            const float lower = field.member == &RigSettings::compAttackMs ? 0.0f : field.lower;
+            (s.*field.member).store (pick (lower, field.upper));
+        }
+        else if constexpr (std::is_same_v<Field, test::IntField>)
+        {
+            (s.*field.member).store (std::uniform_int_distribution<int> (field.lower - 1, field.upper + 2) (rng));
+        }
+    });
 
     test::forEachSwitch (s, [&] (std::atomic<bool>& flag) { flag.store (unit (rng) < 0.6f); });
 }

@@ -67,7 +67,9 @@ TEST (SettingsFile, SavesTheSetDelayAfterAChangeOrAtOnceOrOnlyWhenAsked)
         bool savedAtOnce, savedAfterTheDelay;
     };
 
-    for (const auto& c : { Case { 200, false, true }, Case { 0, true, true }, Case { -1, false, false } })
+    constexpr int delayMs = 100;
+
+    for (const auto& c : { Case { delayMs, false, true }, Case { 0, true, true }, Case { -1, false, false } })
     {
         const TemporaryConfigFolders folders;
         const auto file = folders.getUserSettingsFile();
@@ -76,9 +78,9 @@ TEST (SettingsFile, SavesTheSetDelayAfterAChangeOrAtOnceOrOnlyWhenAsked)
         settings.setValue ("pickup", "bridge");
         EXPECT_EQ (file.existsAsFile(), c.savedAtOnce) << c.millisecondsBeforeSaving;
 
-        // Messages run until the file appears, or for long enough that a
-        // save that was due would have come.
-        test::runMessageLoopUntil ([&] { return file.existsAsFile(); }, 3000);
+        // Messages run until a timer of twice the delay, started after the
+        // change, has fired: a save that was due has come by then.
+        ASSERT_TRUE (test::runMessageLoopPastTimers (2 * delayMs, 30000));
 
         EXPECT_EQ (file.existsAsFile(), c.savedAfterTheDelay) << c.millisecondsBeforeSaving;
 

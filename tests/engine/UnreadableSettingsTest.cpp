@@ -2,6 +2,7 @@
 // lost: they are refused before parsing, the engine starts on the default
 // device, and the file is moved aside untouched before anything is saved.
 
+#include "MessageLoop.h"
 #include "SettingsTesting.h"
 #include "TemporaryConfigFolders.h"
 
@@ -340,6 +341,8 @@ TEST (AbsentSavedDevice, TheSavedSetUpSurvivesStartStopAndTheSaveTimer)
           "Solo\" audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"64\"/>" },
     };
 
+    constexpr int saveDelayMs = 100;
+
     for (const auto& c : cases)
     {
         const TemporaryConfigFolders folders;
@@ -348,11 +351,13 @@ TEST (AbsentSavedDevice, TheSavedSetUpSurvivesStartStopAndTheSaveTimer)
         const auto before = bytesOf (file);
 
         {
-            TestAudioEngine engine ({ { "Simulated", { "Built-in" }, { "Built-in" }, {} } });
+            TestAudioEngine engine ({ { "Simulated", { "Built-in" }, { "Built-in" }, {} } }, {}, saveDelayMs);
             EXPECT_EQ (engine.getDeviceName(), "Built-in") << c.name;
 
+            // Past the save timer that anything stored so far would have
+            // started: a timer of twice its delay, started afterwards.
             engine.getDeviceManager().dispatchPendingMessages();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (3500);
+            ASSERT_TRUE (test::runMessageLoopPastTimers (2 * saveDelayMs, 30000)) << c.name;
             EXPECT_TRUE (sameBytes (bytesOf (file), before)) << c.name;
 
             engine.stop();

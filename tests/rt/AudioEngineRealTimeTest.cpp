@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -125,7 +126,8 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
     float* outputs[] { left.data(), right.data(), third.data() };
     double phase = 0.0;
 
-    int allocations = 0, deallocations = 0, blockingCalls = 0, blocks = 0;
+    int allocations = 0, deallocations = 0, blockingCalls = 0;
+    std::uint64_t samples = 0;
     long switchesBefore = 0, writesBefore = 0;
 
     for (int block = 0; block < 6000; ++block)
@@ -168,13 +170,12 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
             blockingCalls += blockingCounter.getNumCalls();
         }
 
-        ++blocks;
+        samples += (std::uint64_t) numSamples;
     }
 
     const long switches = voluntaryContextSwitches() - switchesBefore;
     const long writes = writeSystemCalls() - writesBefore;
 
-    EXPECT_EQ (blocks, 6000);
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (deallocations, 0);
     EXPECT_EQ (blockingCalls, 0);
@@ -185,10 +186,11 @@ TEST_F (EngineRealTime, TheWholeCallbackWithEveryStageOnAllocatesLocksAndWaitsFo
         EXPECT_EQ (writes, 0);
     }
 
-    // It really ran: the chain measured and the tuner ring filled.
+    // It really ran, every block to the end: the chain measured and the
+    // tuner ring took every fourth sample of them all.
     EXPECT_GT (engine.getInputLevelDb(), -3.0f);
     EXPECT_GT (engine.getDspLoadPercent(), 0.0f);
-    EXPECT_GT (engine.tunerPublishedIndex.load(), 100000u);
+    EXPECT_EQ (engine.tunerPublishedIndex.load(), samples / 4);
 }
 
 TEST_F (EngineRealTime, PitchDetectionAllocatesAndLocksNothing)

@@ -22,4 +22,27 @@ bool runMessageLoopUntil (Predicate&& done, int limitMs)
 
     return true;
 }
+
+/** Runs the message loop until a timer started now with an interval of
+    `intervalMs` has fired, or `limitMs` have passed; returns whether it
+    fired. JUCE calls timers in the order they fall due, so by then every
+    timer started earlier with an interval no longer than this has fired
+    too, however late the timer thread runs. */
+inline bool runMessageLoopPastTimers (int intervalMs, int limitMs)
+{
+    struct Probe : juce::Timer
+    {
+        void timerCallback() override
+        {
+            fired = true;
+            stopTimer();
+        }
+
+        bool fired = false;
+    };
+
+    Probe probe;
+    probe.startTimer (intervalMs);
+    return runMessageLoopUntil ([&] { return probe.fired; }, limitMs);
+}
 } // namespace tonegarth::test

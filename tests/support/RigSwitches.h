@@ -1,21 +1,32 @@
 #pragma once
 
 #include "PedalType.h"
+#include "RigFields.h"
 #include "RigSettings.h"
 
 namespace tonegarth::test
 {
 /** Calls fn with every on/off switch of the rig: the pedals' flags in
-    PedalType order, then the noise gate, the cabinet and the limiter. */
+    PedalType order, then the others (noise gate, cabinet, limiter) in the
+    order RigSettings declares them. */
 template <typename Function>
 void forEachSwitch (RigSettings& s, Function&& fn)
 {
     for (int pedal = 0; pedal < numPedalTypes; ++pedal)
         fn (*s.pedalEnableFlag (pedal));
 
-    fn (s.gateOn);
-    fn (s.cabOn);
-    fn (s.limiterOn);
+    const auto isPedalFlag = [&s] (const std::atomic<bool>& flag)
+    {
+        for (int pedal = 0; pedal < numPedalTypes; ++pedal)
+            if (s.pedalEnableFlag (pedal) == &flag)
+                return true;
+
+        return false;
+    };
+
+    for (const auto& field : switchFields)
+        if (! isPedalFlag (s.*field.member))
+            fn (s.*field.member);
 }
 
 /** Switches every stage of the chain on or off. */

@@ -3,12 +3,14 @@
 namespace tonegarth
 {
 TestAudioEngine::TestAudioEngine (std::vector<SimulatedDeviceType::Description> types,
-                                  std::shared_ptr<SimulatedAudioDevice::RequestLog> log)
+                                  std::shared_ptr<SimulatedAudioDevice::RequestLog> log,
+                                  int millisecondsBeforeSaving)
     : AudioEngine ([types, log] (juce::OwnedArray<juce::AudioIODeviceType>& list)
                    {
                        for (const auto& description : types)
                            list.add (new SimulatedDeviceType (description, log));
-                   })
+                   },
+                   millisecondsBeforeSaving)
 {
 }
 

@@ -9,14 +9,17 @@
 namespace tonegarth
 {
 /** An AudioEngine whose device manager sees only simulated device types
-    (none at all by default), with the tuner ring opened up for inspection
-    and an optional stand-in for the callback's clock. */
+    (none at all by default), with the tuner ring and the processor opened up
+    for inspection, an optional stand-in for the callback's clock and, if
+    asked for, a shorter wait before the settings file is written. */
 class TestAudioEngine : public AudioEngine
 {
 public:
     explicit TestAudioEngine (std::vector<SimulatedDeviceType::Description> types = {},
-                              std::shared_ptr<SimulatedAudioDevice::RequestLog> log = {});
+                              std::shared_ptr<SimulatedAudioDevice::RequestLog> log = {},
+                              int millisecondsBeforeSaving = defaultMillisecondsBeforeSaving);
 
+    using AudioEngine::getProcessor;
     using AudioEngine::tunerPublishedIndex;
     using AudioEngine::tunerRing;
 

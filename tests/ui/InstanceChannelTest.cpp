@@ -7,11 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <future>
-#include <memory>
+#include <poll.h>
+#include <string>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -65,6 +68,15 @@ bool sendRaw (const juce::File& socketFile, std::string_view bytes)
     const auto n = ::send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     ::close (fd);
     return n == (ssize_t) bytes.size();
+}
+
+/** Whether thread `tid` of this process is asleep in nanosleep, as the
+    kernel reports the system call it is blocked in. */
+bool isAsleep (pid_t tid)
+{
+    std::ifstream syscall ("/proc/self/task/" + std::to_string (tid) + "/syscall");
+    long number = -1;
+    return (syscall >> number) && (number == SYS_clock_nanosleep || number == SYS_nanosleep);
 }
 
 struct InstanceChannelTest : public testing::Test
@@ -124,9 +136,19 @@ TEST_F (InstanceChannelTest, DeliversAMessageFromALaterStart)
 TEST_F (InstanceChannelTest, ASenderWaitsForAListenerThatIsStillStarting)
 {
     std::atomic<bool> sent { false };
-    std::thread sender ([&] { sent = InstanceChannel::send (folder, "Tonegarth/late", 3000); });
+    std::atomic<pid_t> senderThread { 0 };
+    std::thread sender ([&]
+    {
+        senderThread = (pid_t) ::syscall (SYS_gettid);
+        sent = InstanceChannel::send (folder, "Tonegarth/late", 10000);
+    });
 
-    juce::Thread::sleep (300);
+    // The listener starts only once the sender has been refused: the one
+    // sleep in send() is its pause before it tries again.
+    const bool senderWaits = test::runMessageLoopUntil ([&] { return senderThread != 0 && isAsleep (senderThread); },
+                                                        5000);
+    EXPECT_TRUE (senderWaits) << "the sender never waited for a listener";
+
     juce::StringArray received;
     InstanceChannel channel;
     ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
@@ -231,53 +253,67 @@ TEST_F (InstanceChannelTest, DropsTextThatIsNotStrictUtf8)
     EXPECT_EQ (received[0].toStdString(), std::string (wide));
 }
 
-TEST_F (InstanceChannelTest, TheMessageThreadKeepsAnsweringWhileClientsTrickle)
+TEST_F (InstanceChannelTest, TricklingClientsAreReadAndDroppedOffTheMessageThread)
 {
     juce::StringArray received;
     InstanceChannel channel;
     ASSERT_TRUE (channel.listen (folder, [&] (const juce::String& m) { received.add (m); }));
 
-    // Three clients each send one byte of "Tonegarth/ab" every 240 ms, and
-    // after each round a message is posted to the message thread. A listener
-    // that read on the message thread, waiting for each next byte, would
-    // answer none of them until the clients close.
-    constexpr int rounds = 12;
-    constexpr auto text = "Tonegarth/ab"sv;
-    static_assert (text.size() == rounds);
+    // Three clients each send one more byte of a message every 20 ms and
+    // never finish, while this thread, the message thread, stays out of the
+    // message loop. The listener must read them and hang up on each once its
+    // time has run out all the same: reading on the message thread, or
+    // giving a connection more time with every byte, it would do neither.
+    constexpr int maxRounds = 500;
+    const std::string text = "Tonegarth/" + std::string (maxRounds, 'a');
+    std::vector<pollfd> clients;
 
-    auto answered = std::make_shared<std::atomic<int>> (0);
-    std::atomic<int> answeredBeforeClosing { -1 };
-    std::atomic<bool> finished { false };
-
-    std::thread clients ([&, answered]
+    for (int i = 0; i < 3; ++i)
     {
-        std::vector<int> fds;
+        clients.push_back ({ connectDirectly (socketFile()), POLLIN, 0 });
+        ASSERT_GE (clients.back().fd, 0);
+    }
 
-        for (int i = 0; i < 3; ++i)
-            fds.push_back (connectDirectly (socketFile()));
+    const auto hungUp = [] (const pollfd& client)
+    {
+        char byte = 0;
+        const auto n = ::recv (client.fd, &byte, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    };
 
-        for (int round = 0; round < rounds; ++round)
+    auto connected = clients.size();
+
+    for (int round = 0; round < maxRounds && connected > 0; ++round)
+    {
+        for (auto& client : clients)
         {
-            for (const int fd : fds)
-                ::send (fd, text.data() + round, 1, MSG_NOSIGNAL);
+            if (client.fd < 0)
+                continue;
 
-            juce::MessageManager::callAsync ([answered] { ++*answered; });
-            std::this_thread::sleep_for (std::chrono::milliseconds (240));
+            if (hungUp (client))
+            {
+                ::close (client.fd);
+                client.fd = -1; // left out of the poll from now on
+                --connected;
+            }
+            else
+            {
+                // Never blocking: a listener that stopped reading fills the
+                // socket's buffer.
+                ::send (client.fd, text.data() + round, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
         }
 
-        answeredBeforeClosing = answered->load();
+        // Until the next byte is due, or until the listener hangs up.
+        if (connected > 0)
+            ::poll (clients.data(), (nfds_t) clients.size(), 20);
+    }
 
-        for (const int fd : fds)
-            ::close (fd);
+    for (const auto& client : clients)
+        if (client.fd >= 0)
+            ::close (client.fd);
 
-        finished = true;
-    });
-
-    test::runMessageLoopUntil ([&] { return finished.load(); }, 30000);
-    clients.join();
-
-    EXPECT_GE (answeredBeforeClosing.load(), rounds / 2)
-        << "the message thread was held while the clients trickled";
+    EXPECT_EQ (connected, 0u) << "clients still connected after " << maxRounds << " bytes";
 
     // Each trickling connection ran past its time and was dropped unread.
     sendSentinel (received);

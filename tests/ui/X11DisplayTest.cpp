@@ -2,9 +2,11 @@
 
 #include "platform/X11Display.h"
 
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <csignal>
@@ -83,6 +85,30 @@ public:
 private:
     pid_t pid = -1;
 };
+
+/** The window's _NET_WM_WINDOW_TYPE, if it holds one atom; None otherwise. */
+Atom windowTypeOf (::Display* display, ::Window window)
+{
+    const auto property = XInternAtom (display, "_NET_WM_WINDOW_TYPE", True);
+    Atom type = None, value = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+
+    if (property != None
+        && XGetWindowProperty (display, window, property, 0, 1, False, XA_ATOM, &type, &format, &count, &remaining,
+                               &data) == Success
+        && data != nullptr)
+    {
+        // Xlib hands 32-bit items over as longs.
+        if (type == XA_ATOM && format == 32 && count == 1)
+            value = (Atom) *reinterpret_cast<unsigned long*> (data);
+
+        XFree (data);
+    }
+
+    return value;
+}
 } // namespace
 
 // The test display has seen other clients and window managers create these
@@ -129,9 +155,22 @@ TEST (X11Display, WindowsOpenWhenAWindowManagerStartsLater)
     popup.setBounds (10, 10, 120, 80);
     popup.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     popup.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    auto* peer = popup.getPeer();
+    ASSERT_NE (peer, nullptr);
 
-    EXPECT_TRUE (popup.isOnDesktop());
+    // Once the server has handled JUCE's requests, another client sees the
+    // pop-up shown, its type set through the atoms the window manager made.
+    XSync (juce::XWindowSystem::getInstance()->getDisplay(), False);
+    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    auto* observer = XOpenDisplay (nullptr);
+    ASSERT_NE (observer, nullptr);
+
+    XWindowAttributes attributes {};
+    EXPECT_NE (XGetWindowAttributes (observer, window, &attributes), 0);
+    EXPECT_EQ (attributes.map_state, IsViewable);
+    EXPECT_EQ (windowTypeOf (observer, window), XInternAtom (observer, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", True));
+
+    XCloseDisplay (observer);
     popup.removeFromDesktop();
 }
 } // namespace tonegarth

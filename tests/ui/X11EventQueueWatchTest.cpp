@@ -30,7 +30,14 @@ struct CloseCountingWindow : public juce::DocumentWindow
 
     void closeButtonPressed() override { ++closeRequests; }
 
+    void paint (juce::Graphics& g) override
+    {
+        DocumentWindow::paint (g);
+        ++paints;
+    }
+
     int closeRequests = 0;
+    int paints = 0;
 };
 
 /** True once the connection has something to read, within `milliseconds`. */
@@ -61,9 +68,10 @@ TEST (X11EventQueueWatch, HandsOnACloseRequestThatXlibReadWhileWaitingForAReply)
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
 
-        // Let the window be mapped, exposed and painted, so that no event of
-        // its own is still on the way.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        // Let the window be mapped and painted, so that no event of its own
+        // is still on the way.
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window.paints != 0; }, 10000))
+            << "the window was never painted";
 
         test::sendCloseRequest (sender, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle());
         ASSERT_TRUE (connectionHasData (juceDisplay, 5000)) << "the close request never reached the window";
