@@ -6,6 +6,10 @@
 #include "look/StudioLookAndFeel.h"
 #include "WindowSizing.h"
 #include "platform/X11Display.h"
+#include "platform/X11DisplayConnection.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace tonegarth
 {
@@ -31,6 +35,22 @@ bool TonegarthApplication::moreThanOneInstanceAllowed()
 
 void TonegarthApplication::initialise (const juce::String&)
 {
+    // Without a display there is nothing to show: the start ends here, before
+    // the engine (and its settings) or the instance channel exist. An unset
+    // DISPLAY counts as none, not as JUCE's ":0.0".
+    const X11DisplayConnection display (std::getenv ("DISPLAY"), displayPatienceMs);
+
+    if (! display.isOpen())
+    {
+        std::cerr << "Tonegarth needs a graphical session, but " << display.getProblem() << "." << std::endl;
+        startState = StartState::noDisplay;
+        setApplicationReturnValue (refusedStartStatus);
+        quit();
+        return;
+    }
+
+    startState = StartState::running;
+
     // The framework notices a second start on Linux but cannot deliver its
     // message. Later starts send it here instead; it is handed to the
     // framework's own broadcast listener (registered once this returns, before
@@ -41,6 +61,8 @@ void TonegarthApplication::initialise (const juce::String&)
     instanceChannel.listen ([] (const juce::String& message)
                             { juce::MessageManager::getInstance()->deliverBroadcastMessage (message); });
 
+    // JUCE connects here, while our first connection keeps the server from
+    // resetting; that one closes when this returns.
     prepareX11Display();
 
     // Without it, an event that Xlib reads while the message thread waits for
@@ -53,15 +75,19 @@ void TonegarthApplication::initialise (const juce::String&)
 
 void TonegarthApplication::shutdown()
 {
-    // Shut down without ever having been initialised: the framework found a
-    // running instance and refused this start. Hand it our command line, in
-    // the form its broadcast listener expects, giving an instance that is
-    // itself just starting a moment to begin listening.
-    if (mainWindow == nullptr)
+    // The framework found a running instance and refused this start. Hand
+    // it our command line, in the form its broadcast listener expects,
+    // giving an instance that is itself just starting a moment to begin
+    // listening.
+    if (startState == StartState::refusedAsSecondStart)
     {
         InstanceChannel::send (getApplicationName() + "/" + getCommandLineParameters(), 1000);
         return;
     }
+
+    // Nothing was made.
+    if (startState == StartState::noDisplay)
+        return;
 
     instanceChannel.close();
 
