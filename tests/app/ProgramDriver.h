@@ -42,6 +42,10 @@ struct Launch
 
     /** The file its standard error goes to; this process's when empty. */
     std::string standardErrorFile;
+
+    /** Runs it as the unprivileged user nobody (through setpriv), for whom
+        permission bits count; this process must be root. */
+    bool asNobody = false;
 };
 
 /** One run of a program; killed if it is left running. */
@@ -51,7 +55,12 @@ public:
     /** Starts `path` (looked up on PATH when it holds no '/'). */
     explicit Program (const char* path, const Launch& launch = {})
     {
-        std::vector<std::string> arguments { path };
+        std::vector<std::string> arguments;
+
+        if (launch.asNobody)
+            arguments = { "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--" };
+
+        arguments.push_back (path);
 
         std::vector<std::string> environment;
 
@@ -258,9 +267,11 @@ inline std::optional<Window> waitForFirstWindow (::Display* d, std::chrono::mill
 /** The program's window with that title (the main window by default) once
     it has settled. While the window is being set up, JUCE may show a native
     window briefly and then replace it, so a window only counts once it has
-    stayed the same for a moment. */
+    stayed the same for a moment. `besides`, a window already known (another
+    instance's), is not counted. */
 inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit,
-                                            const std::string& title = "Tonegarth")
+                                            const std::string& title = "Tonegarth",
+                                            std::optional<Window> besides = std::nullopt)
 {
     const auto end = Clock::now() + limit;
     std::optional<Window> candidate;
@@ -268,7 +279,8 @@ inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseco
 
     while (Clock::now() < end)
     {
-        const auto windows = findWindows (d, title);
+        auto windows = findWindows (d, title);
+        windows.erase (std::remove (windows.begin(), windows.end(), besides.value_or (None)), windows.end());
         const std::optional<Window> current = windows.size() == 1 ? std::optional<Window> (windows.front())
                                                                   : std::nullopt;
 

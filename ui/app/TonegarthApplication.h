@@ -40,7 +40,8 @@ private:
     /** How long the start waits for the X display to answer. */
     static constexpr int displayPatienceMs = 3000;
 
-    /** The exit status of a start that cannot run for want of a display. */
+    /** The exit status of a start that cannot run: no display, or the
+        instance holding the machine's single-instance lock is out of reach. */
     static constexpr int refusedStartStatus = 1;
 
     /** What became of this start. shutdown() runs in every case, and must
@@ -52,6 +53,8 @@ private:
         noDisplay,
         running
     };
+
+    void handOverToRunningInstance();
 
     StartState startState = StartState::refusedAsSecondStart;
     std::unique_ptr<MainWindow> mainWindow;
