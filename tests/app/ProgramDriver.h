@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,18 +33,65 @@ namespace tonegarth::test
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+/** How a program is started, besides its path. */
+struct Launch
+{
+    /** Changes to this process's environment: a value sets a variable,
+        none removes it. */
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+
+    /** The file its standard error goes to; this process's when empty. */
+    std::string standardErrorFile;
+
+    /** Runs it as the unprivileged user nobody (through setpriv), for whom
+        permission bits count; this process must be root. */
+    bool asNobody = false;
+};
+
 /** One run of a program; killed if it is left running. */
 class Program
 {
 public:
-    /** Starts `path` (looked up on PATH when it holds no '/') with this
-        process's environment. */
-    explicit Program (const char* path)
+    /** Starts `path` (looked up on PATH when it holds no '/'). */
+    explicit Program (const char* path, const Launch& launch = {})
     {
-        char* argv[] = { const_cast<char*> (path), nullptr };
-        const auto result = std::string (path).find ('/') == std::string::npos
-                              ? posix_spawnp (&pid, path, nullptr, nullptr, argv, environ)
-                              : posix_spawn (&pid, path, nullptr, nullptr, argv, environ);
+        std::vector<std::string> arguments;
+
+        if (launch.asNobody)
+            arguments = { "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--" };
+
+        arguments.push_back (path);
+
+        std::vector<std::string> environment;
+
+        for (auto** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string text (*entry);
+            const auto name = text.substr (0, text.find ('='));
+
+            if (std::none_of (launch.environment.begin(), launch.environment.end(),
+                              [&] (const auto& change) { return change.first == name; }))
+                environment.push_back (text);
+        }
+
+        for (const auto& [name, value] : launch.environment)
+            if (value)
+                environment.push_back (name + "=" + *value);
+
+        auto argv = pointersTo (arguments);
+        auto envp = pointersTo (environment);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+
+        if (! launch.standardErrorFile.empty())
+            posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, launch.standardErrorFile.c_str(),
+                                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+        const auto result = arguments.front().find ('/') == std::string::npos
+                              ? posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
+                              : posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy (&actions);
 
         if (result != 0)
             pid = -1;
@@ -92,6 +140,18 @@ public:
     }
 
 private:
+    /** The null-terminated array of C strings that exec takes. */
+    static std::vector<char*> pointersTo (std::vector<std::string>& strings)
+    {
+        std::vector<char*> pointers;
+
+        for (auto& s : strings)
+            pointers.push_back (s.data());
+
+        pointers.push_back (nullptr);
+        return pointers;
+    }
+
     pid_t pid = -1;
     std::optional<int> exitStatus;
 };
@@ -207,9 +267,11 @@ inline std::optional<Window> waitForFirstWindow (::Display* d, std::chrono::mill
 /** The program's window with that title (the main window by default) once
     it has settled. While the window is being set up, JUCE may show a native
     window briefly and then replace it, so a window only counts once it has
-    stayed the same for a moment. */
+    stayed the same for a moment. `besides`, a window already known (another
+    instance's), is not counted. */
 inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseconds limit,
-                                            const std::string& title = "Tonegarth")
+                                            const std::string& title = "Tonegarth",
+                                            std::optional<Window> besides = std::nullopt)
 {
     const auto end = Clock::now() + limit;
     std::optional<Window> candidate;
@@ -217,7 +279,8 @@ inline std::optional<Window> waitForWindow (::Display* d, std::chrono::milliseco
 
     while (Clock::now() < end)
     {
-        const auto windows = findWindows (d, title);
+        auto windows = findWindows (d, title);
+        windows.erase (std::remove (windows.begin(), windows.end(), besides.value_or (None)), windows.end());
         const std::optional<Window> current = windows.size() == 1 ? std::optional<Window> (windows.front())
                                                                   : std::nullopt;
 

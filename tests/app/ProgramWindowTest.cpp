@@ -162,12 +162,18 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     // Forget whatever the first start asked for while opening.
     forgetPendingEvents (x.display);
 
-    Program second (TONEGARTH_APP_PATH);
+    // Served: it ends with status 0 and says nothing.
+    const juce::TemporaryFile errors;
+    Launch launch;
+    launch.standardErrorFile = errors.getFile().getFullPathName().toStdString();
+    Program second (TONEGARTH_APP_PATH, launch);
     ASSERT_TRUE (second.started());
     const auto status = second.waitForExit (20s);
     ASSERT_TRUE (status.has_value()) << "the second start is still running after 20 s, with "
                                      << findWindows (x.display, "Tonegarth").size() << " windows open";
     ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    EXPECT_EQ (errors.getFile().loadFileAsString(), "");
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
 
     EXPECT_TRUE (waitForRaiseRequest (x.display, *window, 20s))

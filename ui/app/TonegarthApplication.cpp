@@ -5,10 +5,35 @@
 #include "ModalWindows.h"
 #include "look/StudioLookAndFeel.h"
 #include "WindowSizing.h"
+#include "platform/InstanceLockHolder.h"
 #include "platform/X11Display.h"
+#include "platform/X11DisplayConnection.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
 
 namespace tonegarth
 {
+namespace
+{
+/** What a refused start that could not hand its message over prints. Whose
+    instance holds the lock says why: another user's channel is out of this
+    user's reach, while one of this user's own did not take the message. */
+std::string refusedStartMessage (const std::optional<InstanceLockHolder>& holder)
+{
+    if (holder.has_value() && holder->uid == ::geteuid())
+        return "Tonegarth is already running for this user (process " + std::to_string (holder->pid)
+             + ") but did not answer; only one can run on this machine at a time.";
+
+    const auto who = holder.has_value() ? " (uid " + std::to_string (holder->uid) + ")" : std::string();
+    return "Tonegarth is already running on this machine for another user" + who
+         + "; only one can run at a time.";
+}
+} // namespace
+
 TonegarthApplication::~TonegarthApplication()
 {
     mainWindow = nullptr;
@@ -31,6 +56,22 @@ bool TonegarthApplication::moreThanOneInstanceAllowed()
 
 void TonegarthApplication::initialise (const juce::String&)
 {
+    // Without a display there is nothing to show: the start ends here, before
+    // the engine (and its settings) or the instance channel exist. An unset
+    // DISPLAY counts as none, not as JUCE's ":0.0".
+    const X11DisplayConnection display (std::getenv ("DISPLAY"), displayPatienceMs);
+
+    if (! display.isOpen())
+    {
+        std::cerr << "Tonegarth needs a graphical session, but " << display.getProblem() << "." << std::endl;
+        startState = StartState::noDisplay;
+        setApplicationReturnValue (refusedStartStatus);
+        quit();
+        return;
+    }
+
+    startState = StartState::running;
+
     // The framework notices a second start on Linux but cannot deliver its
     // message. Later starts send it here instead; it is handed to the
     // framework's own broadcast listener (registered once this returns, before
@@ -41,6 +82,8 @@ void TonegarthApplication::initialise (const juce::String&)
     instanceChannel.listen ([] (const juce::String& message)
                             { juce::MessageManager::getInstance()->deliverBroadcastMessage (message); });
 
+    // JUCE connects here, while our first connection keeps the server from
+    // resetting; that one closes when this returns.
     prepareX11Display();
 
     // Without it, an event that Xlib reads while the message thread waits for
@@ -53,15 +96,15 @@ void TonegarthApplication::initialise (const juce::String&)
 
 void TonegarthApplication::shutdown()
 {
-    // Shut down without ever having been initialised: the framework found a
-    // running instance and refused this start. Hand it our command line, in
-    // the form its broadcast listener expects, giving an instance that is
-    // itself just starting a moment to begin listening.
-    if (mainWindow == nullptr)
+    if (startState == StartState::refusedAsSecondStart)
     {
-        InstanceChannel::send (getApplicationName() + "/" + getCommandLineParameters(), 1000);
+        handOverToRunningInstance();
         return;
     }
+
+    // Nothing was made.
+    if (startState == StartState::noDisplay)
+        return;
 
     instanceChannel.close();
 
@@ -71,6 +114,20 @@ void TonegarthApplication::shutdown()
 
     mainWindow = nullptr;
     x11EventQueueWatch.stop();
+}
+
+void TonegarthApplication::handOverToRunningInstance()
+{
+    // Our command line, in the form the instance's broadcast listener
+    // expects, giving an instance that is itself just starting a moment to
+    // begin listening.
+    if (InstanceChannel::send (getApplicationName() + "/" + getCommandLineParameters(), 1000))
+        return;
+
+    // The lock is the machine's, the channel this user's: this start must not
+    // end as though it had been served.
+    std::cerr << refusedStartMessage (InstanceLockHolder::find (getApplicationName())) << std::endl;
+    setApplicationReturnValue (refusedStartStatus);
 }
 
 void TonegarthApplication::anotherInstanceStarted (const juce::String&)

@@ -37,6 +37,26 @@ public:
     };
 
 private:
+    /** How long the start waits for the X display to answer. */
+    static constexpr int displayPatienceMs = 3000;
+
+    /** The exit status of a start that cannot run: no display, or the
+        instance holding the machine's single-instance lock is out of reach. */
+    static constexpr int refusedStartStatus = 1;
+
+    /** What became of this start. shutdown() runs in every case, and must
+        hand the command line over only for a start the framework refused. */
+    enum class StartState
+    {
+        // The framework found a running instance and never calls initialise().
+        refusedAsSecondStart,
+        noDisplay,
+        running
+    };
+
+    void handOverToRunningInstance();
+
+    StartState startState = StartState::refusedAsSecondStart;
     std::unique_ptr<MainWindow> mainWindow;
     InstanceChannel instanceChannel;
     X11EventQueueWatch x11EventQueueWatch;
