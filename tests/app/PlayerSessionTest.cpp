@@ -351,10 +351,13 @@ TEST_F (ProgramWindowTest, PlaysASessionAsAPlayerDoes)
                                           && near (pixel (ledOf (*withDelay.boardCards[comp])), green, 12); }))
         << "the dragged DELAY card did not join the board";
 
-    // The card added last is selected; a click selects the other one.
+    // The card added last is selected; a click selects the other one. One
+    // paint reaches the window as one copy per rectangle of its region, so
+    // the outline may show a moment after the light: waited for as well.
     const auto outlineOf = [] (juce::Rectangle<int> card) { return card.getPosition() + juce::Point<int> (2, card.getHeight() / 2); };
     const auto compCard = *withDelay.boardCards[comp], delayCard = *withDelay.boardCards[delay];
-    ASSERT_TRUE (near (pixel (outlineOf (delayCard)), amber, 12));
+    ASSERT_TRUE (eventually ([&] { return near (pixel (outlineOf (delayCard)), amber, 12); }))
+        << "the dragged DELAY card was not selected";
     click (compCard.getCentre());
     ASSERT_TRUE (eventually ([&] { return near (pixel (outlineOf (compCard)), amber, 12)
                                           && ! near (pixel (outlineOf (delayCard)), amber, 40); }))
