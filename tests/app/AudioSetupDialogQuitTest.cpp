@@ -27,8 +27,5 @@ TEST_F (ProgramWindowTest, QuitsCleanlyWithTheAudioSetupDialogOpen)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (5s);
-    ASSERT_TRUE (status.has_value()) << "still running 5 s after the close request";
-    ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (program, 5s, 0)) << "closed with the audio set-up dialog open";
 }

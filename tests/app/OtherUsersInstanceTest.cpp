@@ -186,10 +186,7 @@ TEST (InstanceOutOfReach, StartSaysWhoseInstanceHoldsTheLockAndEndsWithStatusOne
         Program program (TONEGARTH_APP_PATH, launch);
         ASSERT_TRUE (program.started());
 
-        const auto status = program.waitForExit (20s);
-        ASSERT_TRUE (status.has_value()) << "still running after 20 s";
-        ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
-        EXPECT_EQ (WEXITSTATUS (*status), 1);
+        ASSERT_TRUE (exitsWith (program, 20s, 1)) << "a start beside an instance it cannot reach";
 
         const std::string expected = holderUser == nobody
             ? "Tonegarth is already running on this machine for another user (uid 65534); only one can run at a time.\n"
@@ -234,10 +231,7 @@ TEST_F (ProgramWindowTest, AnotherUsersStartBesideARunningInstanceOpensItsWindow
 
     if (nobodyCanTakeTheLock)
     {
-        const auto status = second.waitForExit (20s);
-        ASSERT_TRUE (status.has_value()) << "nobody's refused start is still running after 20 s";
-        ASSERT_TRUE (WIFEXITED (*status));
-        EXPECT_EQ (WEXITSTATUS (*status), 1);
+        ASSERT_TRUE (exitsWith (second, 20s, 1)) << "nobody's refused start";
         EXPECT_EQ (errors.loadFileAsString().toStdString(),
                    "Tonegarth is already running on this machine for another user (uid 0); only one can run at a time.\n");
     }
@@ -247,16 +241,10 @@ TEST_F (ProgramWindowTest, AnotherUsersStartBesideARunningInstanceOpensItsWindow
         ASSERT_TRUE (secondWindow.has_value()) << "nobody's start opened no window of its own";
 
         sendCloseRequest (x.display, *secondWindow);
-        const auto status = second.waitForExit (20s);
-        ASSERT_TRUE (status.has_value()) << "nobody's instance still running 20 s after the close request";
-        ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
-        EXPECT_EQ (WEXITSTATUS (*status), 0);
+        ASSERT_TRUE (exitsWith (second, 20s, 0)) << "nobody's instance, after the close request";
     }
 
     EXPECT_FALSE (first.waitForExit (100ms).has_value()) << "the first instance must keep running";
     sendCloseRequest (x.display, *firstWindow);
-    const auto status = first.waitForExit (20s);
-    ASSERT_TRUE (status.has_value());
-    ASSERT_TRUE (WIFEXITED (*status));
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (first, 20s, 0)) << "the first instance, after the close request";
 }

@@ -446,8 +446,5 @@ TEST_F (ProgramWindowTest, PlaysASessionAsAPlayerDoes)
     const auto titleHeight = clientY;
     clickAt (x.display, frame, frameAttributes.width - clientX - titleHeight / 2 - 1, titleHeight / 2);
 
-    const auto status = program.waitForExit (10s);
-    ASSERT_TRUE (status.has_value()) << "still running 10 s after its close button was clicked";
-    ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (program, 10s, 0)) << "after its close button was clicked";
 }

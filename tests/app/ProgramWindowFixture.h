@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayPointerLock.h"
-#include "ProgramDriver.h"
+#include "ProgramExit.h"
 
 namespace tonegarth::test
 {

@@ -103,10 +103,7 @@ TEST_F (ProgramWindowTest, OpensTitledWindowAndQuitsCleanlyOnCloseRequest)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (20s);
-    ASSERT_TRUE (status.has_value()) << "still running 20 s after the close request";
-    ASSERT_TRUE (WIFEXITED (*status));
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (program, 20s, 0)) << "after the close request";
 }
 
 TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
@@ -136,10 +133,7 @@ TEST_F (ProgramWindowTest, StartsAndQuitsOverASettingsFileTooDeepToRead)
 
     sendCloseRequest (x.display, *window);
 
-    const auto status = program.waitForExit (20s);
-    ASSERT_TRUE (status.has_value()) << "still running 20 s after the close request";
-    ASSERT_TRUE (WIFEXITED (*status));
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (program, 20s, 0)) << "after the close request";
 
     // Whatever the program saved, the file is still there, in its place or
     // moved aside under a name that says why.
@@ -168,11 +162,8 @@ TEST_F (ProgramWindowTest, SecondStartRaisesTheFirstWindowAndEnds)
     launch.standardErrorFile = errors.getFile().getFullPathName().toStdString();
     Program second (TONEGARTH_APP_PATH, launch);
     ASSERT_TRUE (second.started());
-    const auto status = second.waitForExit (20s);
-    ASSERT_TRUE (status.has_value()) << "the second start is still running after 20 s, with "
-                                     << findWindows (x.display, "Tonegarth").size() << " windows open";
-    ASSERT_TRUE (WIFEXITED (*status));
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (second, 20s, 0)) << "the second start, with "
+                                               << findWindows (x.display, "Tonegarth").size() << " windows open";
     EXPECT_EQ (errors.getFile().loadFileAsString(), "");
     EXPECT_EQ (findWindows (x.display, "Tonegarth").size(), 1u);
 
@@ -208,8 +199,5 @@ TEST_F (ProgramWindowTest, MalformedTextOnTheInstanceSocketIsIgnored)
     EXPECT_FALSE (program.waitForExit (500ms).has_value()) << "the program ended on a malformed message";
 
     sendCloseRequest (x.display, *window);
-    const auto status = program.waitForExit (5s);
-    ASSERT_TRUE (status.has_value());
-    ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
-    EXPECT_EQ (WEXITSTATUS (*status), 0);
+    ASSERT_TRUE (exitsWith (program, 5s, 0)) << "after the close request";
 }

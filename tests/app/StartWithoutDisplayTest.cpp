@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ProgramDriver.h"
+#include "ProgramExit.h"
 #include "TemporaryConfigFolders.h"
 
 #include <cstddef>
@@ -125,10 +125,7 @@ TEST_F (StartWithoutDisplay, SaysWhyOnOneLineAndEndsWithStatusOneHavingMadeNothi
         Program program (TONEGARTH_APP_PATH, launch);
         ASSERT_TRUE (program.started());
 
-        const auto status = program.waitForExit (10s);
-        ASSERT_TRUE (status.has_value()) << "still running after 10 s";
-        ASSERT_TRUE (WIFEXITED (*status)) << "ended by signal " << WTERMSIG (*status);
-        EXPECT_EQ (WEXITSTATUS (*status), 1);
+        ASSERT_TRUE (exitsWith (program, 10s, 1)) << "a start without a display";
         EXPECT_EQ (errors.loadFileAsString().toStdString(), "Tonegarth needs a graphical session, but " + c.reason + ".\n");
 
         EXPECT_EQ (childNames (folders.getHome()), std::vector<std::string> { ".config" });
