@@ -203,7 +203,7 @@ private:
 
     bool attribute() noexcept
     {
-        if (! name())
+        if (++attributes > maxXmlAttributes || ! name())
             return false;
 
         skipSpace();
@@ -218,10 +218,11 @@ private:
             return false;
 
         const char quote = *pos++;
+        const auto* const valueStart = pos;
 
         while (pos != end && *pos != quote)
         {
-            if (*pos == '<')
+            if (*pos == '<' || (std::size_t) (pos - valueStart) >= maxXmlAttributeBytes)
                 return false;
 
             if (*pos == '&')
@@ -262,6 +263,9 @@ private:
         character other than NUL or a surrogate. */
     bool reference() noexcept
     {
+        if (++references > maxXmlReferences)
+            return false;
+
         for (const auto* named : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
         {
             if (at (named))
@@ -302,6 +306,7 @@ private:
 
     const char* pos;
     const char* const end;
+    int references = 0, attributes = 0;
 };
 } // namespace
 

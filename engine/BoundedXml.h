@@ -28,9 +28,26 @@ constexpr std::size_t maxXmlBytes = 1 << 20;
 /** The program's own documents nest 4 deep. */
 constexpr int maxXmlDepth = 64;
 
+/** JUCE's reader copies the whole of an attribute value read so far at
+    every entity or character reference in it (twice), so a megabyte-long
+    value with references took it seconds. The program's own documents hold
+    a few dozen references, and their longest value (the device set-up)
+    takes under a kilobyte. */
+constexpr int maxXmlReferences = 1024;
+constexpr std::size_t maxXmlAttributeBytes = 1 << 16;
+
+/** JUCE keeps every attribute name in one sorted pool, and inserting a new
+    one moves all that follow: a megabyte of differently named attributes
+    took it more than a second. The program's own documents hold a few
+    dozen attributes. */
+constexpr int maxXmlAttributes = 1024;
+
 /** True when the bytes are at most maxXmlBytes of strict UTF-8 (isStrictUtf8Text) holding one
     document of the plain XML described above, whose elements nest at most
-    maxXmlDepth deep. A leading UTF-8 byte order mark is allowed. */
+    maxXmlDepth deep and which holds at most maxXmlReferences references and
+    maxXmlAttributes attributes, none with a value longer than
+    maxXmlAttributeBytes.
+    A leading UTF-8 byte order mark is allowed. */
 bool isBoundedXml (const char* data, std::size_t size) noexcept;
 
 /** JUCE's parse of the bytes if isBoundedXml() holds for them, else null. */

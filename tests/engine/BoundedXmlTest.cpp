@@ -11,24 +11,24 @@ namespace tonegarth
 {
 namespace
 {
-std::string opens (int levels)
+std::string repeated (const std::string& piece, int times)
 {
     std::string text;
 
-    for (int i = 0; i < levels; ++i)
-        text += "<a>";
+    for (int i = 0; i < times; ++i)
+        text += piece;
 
     return text;
 }
 
+std::string opens (int levels)
+{
+    return repeated ("<a>", levels);
+}
+
 std::string nested (int levels)
 {
-    auto text = opens (levels);
-
-    for (int i = 0; i < levels; ++i)
-        text += "</a>";
-
-    return text;
+    return opens (levels) + repeated ("</a>", levels);
 }
 
 int depthOf (const juce::XmlElement& element)
@@ -65,6 +65,9 @@ TEST (BoundedXml, AcceptsThePlainXmlJuceWritesUpToTheDepthLimit)
         "\xef\xbb\xbf<?xml version=\"1.0\"?>\n<!-- before -->\n<a/>\n<!-- after -->\n",
         "<?pi stuff?><a x='1' y = \"2\">text<![CDATA[<b><b><b>]]><!-- <b> --></a ><?pi?>",
         "<a x=\"/>\">&amp;&lt;&gt;&quot;&apos;&#65;&#x1F3B8;&#x10FFFF;</a>",
+        "<a x=\"" + repeated ("&lt;", maxXmlReferences / 2) + "\">" + repeated ("&#10;", maxXmlReferences / 2) + "</a>",
+        "<a x='" + std::string (maxXmlAttributeBytes, 'v') + "'/>",
+        "<a>" + repeated ("<b x=''/>", maxXmlAttributes) + "</a>",
     };
 
     for (const auto& text : documents)
@@ -118,6 +121,10 @@ TEST (BoundedXml, RefusesWhatCouldNestDeeperOrIsNotPlainXml)
         { "nothing", "" },
         { "bytes that are not UTF-8", "<a>\xc0\xae</a>" },
         { "more than maxXmlBytes", "<a>" + std::string (maxXmlBytes, ' ') + "</a>" },
+        { "an attribute value one byte too long", "<a x='" + std::string (maxXmlAttributeBytes + 1, 'v') + "'/>" },
+        { "one attribute too many", "<a y=''>" + repeated ("<b x=''/>", maxXmlAttributes) + "</a>" },
+        { "one reference too many",
+          "<a x=\"" + repeated ("&lt;", maxXmlReferences / 2) + "\">" + repeated ("&#10;", maxXmlReferences / 2 + 1) + "</a>" },
     };
 
     for (const auto& c : cases)

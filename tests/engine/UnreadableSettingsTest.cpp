@@ -2,6 +2,7 @@
 // lost: they are refused before parsing, the engine starts on the default
 // device, and the file is moved aside untouched before anything is saved.
 
+#include "BoundedXml.h"
 #include "MessageLoop.h"
 #include "SettingsTesting.h"
 #include "TemporaryConfigFolders.h"
@@ -202,10 +203,13 @@ TEST (UnreadableSettings, AreRefusedBeforeParsingAndMovedAsideByteForByteBeforeT
         { "100 000 nested elements",
           bytesOf (propertiesDocument (juce::String::repeatedString ("<a>", levels)
                                        + juce::String::repeatedString ("</a>", levels))) },
-        { "a file whose value is 50 000 elements deep",
+        { "a file whose value nests one element too deep",
           bytesOf (propertiesDocument ("<VALUE name=\"audioDeviceState\" val=\""
-                                       + juce::String::repeatedString ("&lt;a>", 50000)
-                                       + juce::String::repeatedString ("&lt;/a>", 50000) + "\"/>")) },
+                                       + juce::String::repeatedString ("&lt;a>", maxXmlDepth + 1)
+                                       + juce::String::repeatedString ("&lt;/a>", maxXmlDepth + 1) + "\"/>")) },
+        { "a file of references",
+          bytesOf (propertiesDocument ("<VALUE name=\"audioDeviceState\" val=\""
+                                       + juce::String::repeatedString ("&lt;", 250000) + "\"/>")) },
         { "a good set-up padded beyond any real settings file",
           bytesOf (savedSetUpDocument ("USB Box",
                                        "<!--" + juce::String::repeatedString ("padding ", 300000) + "-->\n")) },
