@@ -168,6 +168,13 @@ struct AmpShaperSettings
     float offsetTanh;  // its tanh, subtracted so that silence stays silence
 };
 
+/** The tanh of the driven sample with the bias inside, less the bias's own
+    tanh, so that silence stays silence (the shapers with an offset). */
+inline float biasedTanh (float y, const AmpShaperSettings& a) noexcept
+{
+    return std::tanh (a.drive * y + a.offset) - a.offsetTanh;
+}
+
 /** Calls `fn` with the shaper of amplifier `model`: a callable
     float (float y, const AmpShaperSettings&) without state. A caller chooses
     the model once and may then run the shaper on a whole part of a block.
@@ -183,8 +190,7 @@ void withAmpShaper (int model, Fn&& fn)
             return;
 
         case AmpModel::copper65:
-            fn ([] (float y, const AmpShaperSettings& a)
-                { return 0.82f * (std::tanh (a.drive * y + a.offset) - a.offsetTanh); });
+            fn ([] (float y, const AmpShaperSettings& a) { return 0.82f * biasedTanh (y, a); });
             return;
 
         case AmpModel::britStack:
@@ -204,14 +210,13 @@ void withAmpShaper (int model, Fn&& fn)
         case AmpModel::ivoryClassA:
             fn ([] (float y, const AmpShaperSettings& a)
                 {
-                    const float s = 0.86f * (std::tanh (a.drive * y + a.offset) - a.offsetTanh);
+                    const float s = 0.86f * biasedTanh (y, a);
                     return 0.22f * std::tanh (1.45f * s) + 0.78f * s;
                 });
             return;
 
         case AmpModel::deepTube800:
-            fn ([] (float y, const AmpShaperSettings& a)
-                { return 0.9f * (std::tanh (a.drive * y + a.offset) - a.offsetTanh); });
+            fn ([] (float y, const AmpShaperSettings& a) { return 0.9f * biasedTanh (y, a); });
             return;
 
         case AmpModel::blueCurrent410:
