@@ -6,6 +6,7 @@
 
 #include "ProgramWindowFixture.h"
 #include "TemporaryConfigFolders.h"
+#include "platform/InstanceLockHolder.h"
 
 #include <cerrno>
 
@@ -20,11 +21,9 @@ namespace
 {
 constexpr uid_t nobody = 65534; // and its group, nogroup
 
-/** Where JUCE keeps the lock on Linux. */
 juce::File lockFile()
 {
-    const juce::File varTmp ("/var/tmp");
-    return (varTmp.isDirectory() ? varTmp : juce::File ("/tmp")).getChildFile ("juceAppLock_Tonegarth");
+    return tonegarth::InstanceLockHolder::lockFile ("Tonegarth");
 }
 
 /** Becomes `user` in a child process; false if it cannot. */

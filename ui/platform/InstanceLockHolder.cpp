@@ -6,11 +6,15 @@
 
 namespace tonegarth
 {
+juce::File InstanceLockHolder::lockFile (const juce::String& applicationName)
+{
+    const juce::File varTmp ("/var/tmp");
+    return (varTmp.isDirectory() ? varTmp : juce::File ("/tmp")).getChildFile ("juceAppLock_" + applicationName);
+}
+
 std::optional<InstanceLockHolder> InstanceLockHolder::find (const juce::String& applicationName)
 {
-    // Where JUCE's InterProcessLock puts the file on Linux.
-    const juce::File varTmp ("/var/tmp");
-    const auto file = (varTmp.isDirectory() ? varTmp : juce::File ("/tmp")).getChildFile ("juceAppLock_" + applicationName);
+    const auto file = lockFile (applicationName);
 
     // Only looked at: whatever lies there, opening it must not block (a FIFO).
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -19,6 +19,9 @@ struct InstanceLockHolder
     pid_t pid;
     uid_t uid;
 
+    /** Where JUCE's InterProcessLock keeps the lock of that name on Linux. */
+    static juce::File lockFile (const juce::String& applicationName);
+
     /** Nothing when no process holds the lock, or when its holder cannot be
         seen from here (another PID namespace, a /proc that hides other
         users' processes). */
