@@ -1,6 +1,7 @@
 #include "GuitarSignal.h"
 #include "RigProcessor.h"
 #include "RigSwitches.h"
+#include "SameBits.h"
 #include "TemporaryConfigFolders.h"
 #include "TestAudioEngine.h"
 
@@ -70,13 +71,6 @@ SimulatedDeviceType::Description builtIn (Behaviour behaviour = {})
 }
 
 const juce::String dot = juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "));
-
-/** Bit for bit, except that any NaN matches any NaN: which NaN an operation
-    on two of them gives is the compiler's choice, not the source's. */
-bool sameSample (float a, float b)
-{
-    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
-}
 } // namespace
 
 /** An engine with a simulated device open at 48 kHz and 64 samples, whose
@@ -465,7 +459,7 @@ TEST_P (DeviceRate, TheChainRunsAtTheRateTheDeviceOpenedAt)
         for (size_t i = 0; i < (size_t) size; ++i)
         {
             const float expected = reference.processSample (block.inputs[1][i]);
-            ASSERT_TRUE (sameSample (block.outputs[0][i], expected))
+            ASSERT_TRUE (test::sameBits (block.outputs[0][i], expected))
                 << "block " << blockNumber << ", sample " << i << ": " << block.outputs[0][i] << " instead of "
                 << expected;
         }

@@ -1,6 +1,7 @@
 #include "RigFields.h"
 #include "RigProcessor.h"
 #include "RigSwitches.h"
+#include "SameBits.h"
 
 #include "GuitarSignal.h"
 #include "TestAudioEngine.h"
@@ -21,14 +22,7 @@ namespace
 constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
-/** Bit for bit, except that any NaN matches any NaN: when both operands of
-    an addition are NaN, which one's sign and payload come out depends on the
-    operand order the compiler picks, which the source does not fix (seen
-    between a ThreadSanitizer build and a release build of the same lines). */
-bool sameBits (float a, float b)
-{
-    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (float)) == 0;
-}
+using test::sameBits;
 
 /** Two processors on the same settings and input, one fed sample by sample
     and one block by block, compared after every block. */
