@@ -47,15 +47,21 @@ exec {displayfd}<&-
 export DISPLAY=":$display"
 
 # A JACK server under a private name, so a player's own server is untouched.
+# Servers starting at the same moment share JACK's registry of servers and
+# now and then one of them fails, so environments started side by side take
+# turns until their server answers.
 export JACK_DEFAULT_SERVER="tonegarth-test-$$"
 export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.log" 2>&1 &
+exec {jackstart}>>"${TMPDIR:-/tmp}/tonegarth-jackd-start-$(id -u).lock"
+flock "$jackstart"
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.log" 2>&1 {jackstart}>&- &
 jackd_pid=$!
 if ! timeout 20 jack_wait -w -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; then
     echo "The JACK server did not start:" >&2
     cat "$scratch/jackd.log" >&2
     exit 1
 fi
+exec {jackstart}>&-
 
 status=0
 "$@" || status=$?
